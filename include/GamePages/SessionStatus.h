@@ -3,15 +3,18 @@
 
 // What the status line says about the session with the server: not yet
 // connected, connecting, connected, kicked with the server's reason,
-// connection lost, or why a connection could not be made.
+// connection lost, why a connection could not be made, or why the account
+// services did not let the player in.
 
 #include <string>
+
+#include "SessionEnd.h"
 
 namespace GamePages {
 
 class SessionStatus {
 public:
-  enum class State { Idle, Connecting, Connected, Kicked, Lost, Unreachable, Failed };
+  enum class State { Idle, Connecting, Connected, Kicked, Lost, Unreachable, Failed, LoginFailed };
   enum class Tone { Plain, Good, Bad };
 
   // The server as the player knows it ("host:port") and the name of the key
@@ -27,6 +30,12 @@ public:
   void closed(const std::string& why = "");
   // The connection could not even be started.
   void failed(const std::string& why);
+  // The account login or the session join did not let the player in; `why`
+  // in UTF-8.
+  void loginFailed(const std::string& why);
+  // The session ended as the connection says; an end the player asked for
+  // leaves the line as it is.
+  void ended(const SessionEnd& end);
 
   State state() const { return m_state; }
   // One line in UTF-8.
