@@ -2,15 +2,18 @@
 #define GAME_H
 
 // The program's one I/O service and its main loop: ticks of the game's
-// logic 20 times a second on a fixed schedule, frames drawn as often as the
-// machine allows (up to a limit) in between, and the network's completions
-// run whenever the loop would otherwise wait.
+// logic 20 times a second on a fixed schedule (those that fell due during a
+// long frame run before the next one), frames drawn as often as the machine
+// allows (up to a limit) in between, and the network's completions run
+// whenever the loop would otherwise wait.
 
 #include <chrono>
+#include <cstdint>
 
 #include <asio.hpp>
 
 #include "GamePage.h"
+#include "TickSchedule.h"
 
 class Game {
 public:
@@ -45,6 +48,11 @@ private:
   Game& operator=(const Game&) = delete;
 
   void takeNextPage();
+  // Runs the ticks due now, oldest first; false when one of them stopped
+  // the loop.
+  bool runDueTicks(TickSchedule& ticks);
+  // Once a second at most: how many ticks the frames made the loop drop.
+  void reportDroppedTicks(const TickSchedule& ticks, Clock::time_point now);
   // Runs completion handlers until the deadline or until one has run;
   // sleeps meanwhile.
   void waitUntil(Clock::time_point deadline);
@@ -57,6 +65,8 @@ private:
   bool m_stopping = false;
   Clock::duration m_frameInterval{};
   Clock::time_point m_tickDue;
+  std::uint64_t m_droppedReported = 0;
+  Clock::time_point m_droppedReportedAt;
 };
 
 #endif

@@ -3,10 +3,12 @@
 
 // When the game's 20 Hz ticks fall due. Ticks lie on a fixed grid of 50 ms
 // from the start, so that twenty run every second however long the frames
-// between them take. A loop that has fallen a whole period or more behind
-// drops the ticks it missed instead of running them back to back: a burst
-// of ticks would send a burst of position reports, which servers take for
-// a player moving too fast.
+// between them take: after a frame that took longer than a tick, the ticks
+// that fell due meanwhile run back to back before the next frame. The
+// world's clock, the player's speed and the position reports keep their
+// pace whatever the frame rate. Only a loop that has fallen more than
+// MaxCatchUp ticks behind drops the oldest of them (and counts them): a
+// burst of a second's ticks would freeze the picture for as long again.
 
 #include <chrono>
 #include <cstdint>
@@ -15,6 +17,8 @@ class TickSchedule {
 public:
   using Clock = std::chrono::steady_clock;
   static constexpr Clock::duration Period = std::chrono::milliseconds(50);
+  // The most ticks that run between two frames.
+  static constexpr int MaxCatchUp = 5;
 
   // The first tick falls due at `start`.
   explicit TickSchedule(Clock::time_point start) : m_next(start) {}
@@ -22,8 +26,8 @@ public:
   bool isDue(Clock::time_point now) const { return now >= m_next; }
   Clock::time_point next() const { return m_next; }
 
-  // Starts the tick due at `now`: the latest grid point not after it, the
-  // earlier ones dropped. Returns when that tick fell due.
+  // Starts the oldest tick due at `now`, first dropping those beyond the
+  // MaxCatchUp latest ones. Returns when the tick fell due.
   Clock::time_point start(Clock::time_point now);
 
   // The share of the period from the last tick's grid point to `now`, 0 to

@@ -1,8 +1,8 @@
 #include "Game.h"
 
 #include <algorithm>
+#include <iostream>
 
-#include "TickSchedule.h"
 
 Game Game::instance_;
 
@@ -23,11 +23,11 @@ void Game::setFrameRateLimit(int framesPerSecond) {
 
 asio::io_service& Game::ioService() { return m_ioService; }
 
-// One turn: the completions that are ready, the tick if it is due, then a
+// One turn: the completions that are ready, the ticks that are due, then a
 // frame if the limit allows one, else a wait for whichever comes first.
-// A frame follows every tick that leaves time for it, so ticks that run
-// long cannot starve the frames, and a slow frame delays a tick by no more
-// than itself.
+// A frame follows the ticks of every turn, so ticks that run long cannot
+// starve the frames (the schedule bounds how many run in one turn), and a
+// slow frame delays a tick by no more than itself.
 void Game::run() {
   // A service that was stopped before runs again only after a restart.
   m_ioService.restart();
@@ -35,6 +35,8 @@ void Game::run() {
   // Keeps the waits waiting while no connection has work outstanding.
   const auto work = asio::make_work_guard(m_ioService);
   TickSchedule ticks(Clock::now());
+  m_droppedReported = 0;
+  m_droppedReportedAt = Clock::time_point();
   Clock::time_point nextFrame = Clock::now();
   while (!m_stopping) {
     m_ioService.poll();
@@ -45,12 +47,8 @@ void Game::run() {
       waitUntil(Clock::now() + TickSchedule::Period);
       continue;
     }
-    if (ticks.isDue(Clock::now())) {
-      m_tickDue = ticks.start(Clock::now());
-      m_currentPage->tick();
-      if (m_stopping)
-        break;
-    }
+    if (!runDueTicks(ticks))
+      break;
     const Clock::time_point now = Clock::now();
     if (now >= nextFrame) {
       nextFrame = now + m_frameInterval;
@@ -59,6 +57,29 @@ void Game::run() {
       waitUntil(std::min(ticks.next(), nextFrame));
     }
   }
+}
+
+// The ticks due when the turn began: those that fall due while they run
+// wait for the next turn, after a frame.
+bool Game::runDueTicks(TickSchedule& ticks) {
+  const Clock::time_point now = Clock::now();
+  while (ticks.isDue(now)) {
+    m_tickDue = ticks.start(now);
+    m_currentPage->tick();
+    if (m_stopping)
+      return false;
+  }
+  reportDroppedTicks(ticks, now);
+  return true;
+}
+
+void Game::reportDroppedTicks(const TickSchedule& ticks, Clock::time_point now) {
+  if (ticks.dropped() == m_droppedReported || now - m_droppedReportedAt < std::chrono::seconds(1))
+    return;
+  std::cout << "frames too slow: dropped " << ticks.dropped() - m_droppedReported
+            << " ticks since the last report" << std::endl;
+  m_droppedReported = ticks.dropped();
+  m_droppedReportedAt = now;
 }
 
 void Game::stop() {

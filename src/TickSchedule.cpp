@@ -3,10 +3,11 @@
 #include <algorithm>
 
 TickSchedule::Clock::time_point TickSchedule::start(Clock::time_point now) {
-  if (now >= m_next + Period) {
-    const auto missed = (now - m_next) / Period;
-    m_next += missed * Period;
-    m_dropped += std::uint64_t(missed);
+  if (now >= m_next + MaxCatchUp * Period) {
+    const auto due = (now - m_next) / Period + 1;
+    const auto dropped = due - MaxCatchUp;
+    m_next += dropped * Period;
+    m_dropped += std::uint64_t(dropped);
   }
   m_last = m_next;
   m_started = true;

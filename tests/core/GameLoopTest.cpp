@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Game.h"
+#include "OutputCapture.h"
 #include "TickSchedule.h"
 
 namespace {
@@ -86,9 +87,9 @@ TEST(GameLoop, TicksKeepTheirGridAndFramesRunBetweenThem) {
   }
 }
 
-// A frame that takes 175 ms is followed at once by one tick, for the
-// latest grid point: the ticks it covered are dropped, not run in a burst.
-TEST(GameLoop, ASlowFrameIsFollowedByOneTickAndTheMissedOnesAreDropped) {
+// The ticks that fell due during a frame that took 175 ms run back to back
+// after it, on their grid points, before the next frame: none is lost.
+TEST(GameLoop, TheTicksASlowFrameCoveredRunBeforeTheNextFrame) {
   RecordingPage page;
   const int slowFrame = 3;
   Clock::time_point slowEnd;
@@ -98,18 +99,46 @@ TEST(GameLoop, ASlowFrameIsFollowedByOneTickAndTheMissedOnesAreDropped) {
       slowEnd = Clock::now();
     }
   };
-  stopAtTick(page, 8);
+  page.onTick = [&](int) {
+    if (page.frames() > slowFrame + 1)
+      Game::instance().stop();
+  };
   run(page);
 
-  std::size_t slow = 0;
-  for (int frames = 0; frames < slowFrame; ++slow)
-    frames += page.events[slow].tick ? 0 : 1;
-  ASSERT_LT(slow + 1, page.events.size());
-  const RecordingPage::Event& next = page.events[slow];
-  EXPECT_TRUE(next.tick);
-  EXPECT_GT(next.due, slowEnd - TickSchedule::Period);
-  for (std::size_t i = 1; i < page.events.size(); ++i)
-    EXPECT_FALSE(page.events[i - 1].tick && page.events[i].tick) << "ticks back to back at " << i;
+  std::size_t next = 0;
+  for (int frames = 0; frames < slowFrame; ++next)
+    frames += page.events[next].tick ? 0 : 1;
+  std::vector<RecordingPage::Event> caughtUp;
+  for (; next < page.events.size() && page.events[next].tick; ++next)
+    caughtUp.push_back(page.events[next]);
+  ASSERT_GE(caughtUp.size(), 3u) << "175 ms hold at least three grid points";
+  EXPECT_GT(caughtUp.back().due, slowEnd - TickSchedule::Period);
+  for (std::size_t i = 1; i < caughtUp.size(); ++i)
+    EXPECT_EQ(caughtUp[i].due - caughtUp[i - 1].due, TickSchedule::Period) << i;
+  const std::vector<RecordingPage::Event> ticks = page.only(true);
+  for (std::size_t i = 1; i < ticks.size(); ++i)
+    EXPECT_EQ(ticks[i].due - ticks[i - 1].due, TickSchedule::Period) << "no tick dropped at " << i;
+}
+
+// A frame longer than the catch-up bound's ticks drops the oldest ones and
+// says so in a line.
+TEST(GameLoop, TicksDroppedBehindAVerySlowFrameAreReported) {
+  OutputCapture capture;
+  RecordingPage page;
+  page.onFrame = [&](int count) {
+    if (count == 2)
+      std::this_thread::sleep_for(TickSchedule::Period * (TickSchedule::MaxCatchUp + 3));
+    if (count == 3)
+      Game::instance().stop();
+  };
+  run(page);
+
+  const std::vector<RecordingPage::Event> ticks = page.only(true);
+  bool skipped = false;
+  for (std::size_t i = 1; i < ticks.size(); ++i)
+    skipped = skipped || ticks[i].due - ticks[i - 1].due > TickSchedule::Period;
+  EXPECT_TRUE(skipped);
+  EXPECT_TRUE(capture.mentions("frames too slow: dropped ")) << capture.out().size();
 }
 
 // With a limit of 20 frames a second, frames start at least 50 ms apart.
