@@ -68,6 +68,11 @@ public:
   // Ends the session when the output buffer would hold more than
   // MaxOutputBytes.
   void send(const TSPackets::Packet& packet);
+  // Writes what the socket takes of the queued output now, without waiting;
+  // the rest leaves as soon as the server takes it, whether or not the
+  // server sends anything meanwhile. Nothing leaves before the connection
+  // is up; each packet handled flushes too.
+  void flush();
   // Queues the packet ahead of everything queued: a server expects its
   // handshake before anything else.
   void sendFirst(const TSPackets::Packet& packet);
@@ -102,25 +107,23 @@ public:
 
 private:
   enum class State { Idle, LookingUp, Connecting, Established };
-  using Completion = void (Connection::*)(const asio::error_code&);
   using Addresses = HostLookup::Addresses;
 
   void handle_resolve(const asio::error_code& error, const Addresses& addresses);
   void startConnect(Addresses::const_iterator endpoint);
   void handle_connect(const asio::error_code& error, Addresses::const_iterator endpoint);
-  void handle_write(const asio::error_code& error);
-  void handle_flushed(const asio::error_code& error);
+  void handle_writable(const asio::error_code& error);
   void handle_receive(const asio::error_code& error);
   void handle_read(const asio::error_code& error, std::size_t size);
   void startRead();
   void takeAvailable();
-  // Reports a failed write and closes the connection; false when it worked.
-  bool writeFailed(const asio::error_code& error, const char* report);
+  // Reports a failed write and ends the session.
+  void writeFailed(const asio::error_code& error);
   // Handles the packets that have arrived whole, flushing what their
   // handlers queue in between, then reads more.
   void handlePackets();
-  // After a packet's handler: writes what it queued, then goes on with the
-  // packets; false when a flush or the packets held back have to end first.
+  // After a packet's handler: flushes what it queued, then goes on with the
+  // packets; false when the packets are held back or the session is over.
   bool packetDone();
   // Hands the waiting packet to the layer above; false when it has not
   // arrived whole yet.
@@ -142,12 +145,10 @@ private:
   // once the bytes stop coming for a moment, it is tried all the same.
   void retryWhenQuiet();
   void quietRetryDue();
-  void startFlush(Completion completion);
-  void awaitWritable(Completion completion);
+  // Waits until the socket takes more of the queued output.
+  void awaitWritable();
   // Writes queued output without waiting; the error says why some is left.
   asio::error_code writeAvailable();
-  // Writes queued output without waiting; true when nothing is left.
-  bool writeAllNow();
   bool waitUntilWritable(std::chrono::steady_clock::time_point deadline);
   bool isStale(unsigned connection) const { return connection != m_connection; }
   // Notes the end (unless one is noted already) and closes.
@@ -167,9 +168,8 @@ private:
   std::uint8_t m_previousMessageType = 0;
   asio::ip::tcp::socket m_socket;
   asio::streambuf m_outputBuffer;
-  // Bytes at the front of the output buffer that the flush under way has
-  // yet to write; output queued after its start waits for the next flush.
-  std::size_t m_flushLeft = 0;
+  // A wait for the socket to take more output is outstanding.
+  bool m_writing = false;
   ReceiveBuffer m_received;
   std::vector<unsigned char> m_readChunk;
   // A read is outstanding: the loop waits for the server's bytes.

@@ -122,7 +122,7 @@ private:
   // they do not take.
   bool itemKeyPressed(OIS::KeyCode key);
   void holdSlot(int slot);
-  void respawned();
+  void respawned(bool newDimension);
   void requestRespawn();
   // Whether the player walks and acts: not while dead.
   bool playerActs() const;
@@ -144,7 +144,7 @@ private:
   // Hands the open screen to the heads-up display and frees the pointer
   // while a screen is up.
   void showWindowScreen();
-  // A fresh world and entities for a new connection or a new life.
+  // A fresh world and entities for a new connection or a new dimension.
   void startWorld();
 
   void connectToServer();
@@ -158,6 +158,12 @@ private:
   // player types).
   void showPlayerList();
   void placePlayer(double x, double feetY, double z);
+  // Of a position's y and stance that disagree, the feet's height.
+  double chooseFeet(double x, double y, double stance, double z);
+  // Lifts a player whom the server placed inside the ground to where the
+  // body fits, once the column has arrived.
+  void settle(const BlockSource& blocks);
+  void moveCamera(const Vox::Vector3DFloat& eye);
   void turnPlayer(const ClientSession::Look& look);
   void applyLook();
   PlayerBody::Controls movementControls();
@@ -179,6 +185,9 @@ private:
   // from the camera.
   ClientSession::Look m_look;
   Player m_player;
+  // The server placed the player and their column has not been looked at
+  // since: they may stand inside the ground.
+  bool m_unsettled = false;
   // What the last tick aimed at, and its block's type.
   std::optional<AimedBlock> m_aim;
   std::uint8_t m_aimedType = 0;

@@ -24,9 +24,12 @@ public:
 
   // UpdateHealth.
   void update(int health, int food, Clock::time_point now);
-  // A new life, or a new world: full, not dead, no flash, nothing heard
-  // from the server yet.
+  // A new connection: full, not dead, no flash, nothing heard from the
+  // server yet.
   void reset();
+  // The server's respawn: the dead start again with full health, the
+  // living keep theirs, until the server says otherwise.
+  void respawn();
 
   // Whether the server has said anything of the health in this world.
   bool known() const { return m_known; }

@@ -64,6 +64,10 @@ public:
     std::function<void(const SessionEnd&)> ended;
     // The server turns the player to the look (with a position correction).
     std::function<void(const Look&)> turned;
+    // Of the two fields of a position whose stance and y disagree beyond
+    // what the protocol allows, the one that holds the feet's height at x,
+    // z (the layer above looks at the blocks); without it, y.
+    std::function<double(double x, double y, double stance, double z)> chooseFeet;
 
     // The player's items and windows: WindowItems, SetSlot (window and slot
     // -1: the cursor), OpenWindow, CloseWindow, UpdateProgressBar and the
@@ -78,8 +82,9 @@ public:
     // UpdateHealth: health and food in half points, 20 full.
     std::function<void(int health, int food)> health;
     // The server's Respawn, after the player's death or to another
-    // dimension: a new world follows, as after the login.
-    std::function<void()> respawned;
+    // dimension. In another dimension a new world follows, as after the
+    // login; in the same one the world stays as it is.
+    std::function<void(bool newDimension)> respawned;
   };
 
   // Looks hosts up with `lookup`, or on threads of its own when it is null.
@@ -113,11 +118,14 @@ public:
   void close() { m_connection.disconnect(); }
   // Queues the packet; it leaves at the connection's next flush.
   void send(const TSPackets::Packet& packet) { m_connection.send(packet); }
+  // Sends what is queued now: at the end of every tick and after the input
+  // of every frame, so that nothing waits for the server to send something.
+  void flush() { m_connection.flush(); }
 
   // Tells the server which hotbar slot (0 to 8) the hand holds.
   void holdSlot(int slot);
-  // Asks the server for a new life, in the world and dimension of the
-  // login or of the last respawn.
+  // Asks the server for a new life, with the dimension, difficulty, game
+  // mode, height and seed of the login.
   void requestRespawn();
 
   // Once per tick: keeps the tick count in step with the server's time.
@@ -171,6 +179,9 @@ private:
   void handleItemsHere();
 
   void place(double x, double feetY, double z);
+  // Takes the server's position for the player's, its look aside; the
+  // feet's height as chooseFeet says when the stance and y disagree.
+  template <class Position> void takePosition(const Position& position);
   void sayGoodbye();
   void startAccountLogin(const std::string& hash);
   void finishAccountLogin(const AccountLogin::Outcome& outcome);
@@ -190,14 +201,18 @@ private:
   // Keeps the event loop running while the account login has the turn.
   std::optional<asio::executor_work_guard<asio::io_service::executor_type>> m_loginWork;
   TSPackets::PlayerPosAndLook m_position;
-  // The world the player is in, as the login or the last respawn said:
-  // what a respawn asks for.
-  TSPackets::Respawn m_world;
+  // The world of the login: what a respawn asks for.
+  TSPackets::Respawn m_loginWorld;
+  // The dimension the player is in, as the login or the last respawn said.
+  std::int8_t m_dimension = 0;
   // Set once the server has placed the player (spawn point or position) in
   // the session under way: position reports and keep-alive answers start
   // there.
   bool m_spawned = false;
   std::int32_t m_playerEntityId = 0;
+  // Whether a position whose stance and y disagree has been told of in this
+  // session: once is enough.
+  bool m_toldOfStance = false;
   bool m_creative = false;
   std::int64_t m_localTick = 0;
   std::int64_t m_serverTime = 0;

@@ -6,10 +6,13 @@
 #include <OgreConfigFile.h>
 
 #include <algorithm>
+#include <iostream>
 
 #include "Game.h"
 #include "GamePages/KeyNames.h"
 #include "WorldBounds.h"
+#include "player/Placement.h"
+#include "player/WorldBlocks.h"
 
 namespace GamePages {
 
@@ -94,6 +97,9 @@ void Tessellar::followSession() {
   events.placed = [this](double x, double feetY, double z) { placePlayer(x, feetY, z); };
   events.ended = [this](const SessionEnd& end) { m_headsUp->status().ended(end); };
   events.turned = [this](const ClientSession::Look& look) { turnPlayer(look); };
+  events.chooseFeet = [this](double x, double y, double stance, double z) {
+    return chooseFeet(x, y, stance, z);
+  };
   followItems(events);
   followWindows(events);
   m_session->setEvents(std::move(events));
@@ -138,14 +144,14 @@ void Tessellar::connectToServer() {
   m_headsUp->status().connecting();
   m_playerList.clear();
   m_inventory.clear();
+  m_health.reset();
   startWorld();
 }
 
-// A new world for a new connection or a new life: nothing of the old one's
-// chunks, entities or health stays.
+// A new world for a new connection or a new dimension: nothing of the old
+// one's chunks or entities stays.
 void Tessellar::startWorld() {
   m_screenOpen = false;
-  m_health.reset();
   m_entityManager = std::make_unique<EntityManager>(m_shell);
   m_world = std::make_unique<World>(
       m_shell, m_settings.viewDistance,
@@ -167,13 +173,45 @@ void Tessellar::returnToPosition() {
 // The camera goes there at once too, so that the frames before the next
 // tick already show the new place; the world's chunks follow the place too,
 // so that those the server sends around it next are taken. The session
-// gives only places within the world.
+// gives only places within the world; the next tick settles the body.
 void Tessellar::placePlayer(double x, double feetY, double z) {
   m_player.placeFeetAt(x, feetY, z);
+  m_unsettled = true;
   const Vox::Vector3DFloat eye = m_player.eye().current();
-  m_shell.cameraNode()->setPosition(eye.x, eye.y, eye.z);
+  moveCamera(eye);
   if (m_world)
     m_world->model().followPlayer(WorldBounds::columnOf(eye.x, eye.z));
+}
+
+void Tessellar::moveCamera(const Vox::Vector3DFloat& eye) {
+  m_shell.cameraNode()->setPosition(eye.x, eye.y, eye.z);
+}
+
+// Before the world has a column to look at, from above is the safer guess:
+// the player falls to the ground, where from below they would be inside it.
+double Tessellar::chooseFeet(double x, double y, double stance, double z) {
+  if (!m_world)
+    return std::max(y, stance);
+  const WorldBlocks blocks(m_world->model());
+  return Placement::nearerToStanding(x, y, stance, z, blocks);
+}
+
+// In a column that has not arrived the player waits where they are, as the
+// movement keeps them, until it comes.
+void Tessellar::settle(const BlockSource& blocks) {
+  if (!m_unsettled)
+    return;
+  const Vox::Vector3DDouble feet = m_player.feet();
+  const std::optional<double> free = Placement::freeHeightAbove(feet, blocks);
+  if (!free)
+    return;
+  m_unsettled = false;
+  if (*free == feet.y)
+    return;
+  std::cout << "the place the server gave is inside the ground: the player rises from y " << feet.y
+            << " to " << *free << std::endl;
+  m_player.placeFeetAt(feet.x, *free, feet.z);
+  moveCamera(m_player.eye().current());
 }
 
 // The look comes in the protocol's convention; a look straight up or down

@@ -1,7 +1,8 @@
 // The game page's side of the player's items and health: the session's
 // events keep the inventory and the health, the hotbar keys and the wheel
 // choose the held slot, the death screen's key asks for a new life, and the
-// server's respawn starts a new world as a login does.
+// server's respawn into another dimension starts a new world as a login
+// does.
 
 #include <iostream>
 
@@ -50,7 +51,7 @@ void Tessellar::followItems(ClientSession::Events& events) {
     if (m_health.dead() && !wasDead)
       std::cout << "the player died" << std::endl;
   };
-  events.respawned = [this] { respawned(); };
+  events.respawned = [this](bool newDimension) { respawned(newDimension); };
 }
 
 bool Tessellar::itemKeyPressed(OIS::KeyCode key) {
@@ -99,12 +100,14 @@ void Tessellar::requestRespawn() {
   m_session->requestRespawn();
 }
 
-// The new life's world comes as after a login: its chunks, then the
-// player's place.
-void Tessellar::respawned() {
+// A new dimension's world comes as after a login: its chunks, then the
+// player's place. In the same dimension the server sends no chunks again:
+// the world and the entities stay, and it despawns what it wants gone.
+void Tessellar::respawned(bool newDimension) {
   m_screenOpen = false;
   m_inventory.close();
-  if (m_world)
+  m_health.respawn();
+  if (m_world && newDimension)
     startWorld();
 }
 

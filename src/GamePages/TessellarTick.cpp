@@ -1,6 +1,6 @@
 // The game page's tick and frame. The tick keeps time with the server,
-// moves the player, the entities and the world, reports the position and
-// uses the player's hand; the frame reads the input, places the camera
+// moves the player, the entities and the world, reports the position, uses
+// the player's hand and sends what it queued; the frame reads the input, places the camera
 // between the last two ticks, culls the world for that camera and draws.
 
 #include <iostream>
@@ -51,6 +51,9 @@ void Tessellar::tick() {
     m_aim.reset();
   }
   m_handPresses = {};
+  // What the tick queued leaves in the tick, whether or not the server
+  // sends anything.
+  m_session->flush();
   m_outline->show(m_aim ? std::optional(m_aim->block) : std::nullopt);
   m_shell.sky().follow(m_session->serverTime());
   m_lastTickTime = microsecondsSince(start);
@@ -59,10 +62,12 @@ void Tessellar::tick() {
 }
 
 // The input goes first: the look it turns is the one this frame culls and
-// draws with.
+// draws with. What its keys queue (chat, the held slot, window clicks)
+// leaves at once.
 void Tessellar::frame(float progress) {
   const auto start = std::chrono::steady_clock::now();
   m_shell.pumpInput();
+  m_session->flush();
   if (m_shell.window()->isClosed())
     return;
   drawFrame(progress);
@@ -136,10 +141,11 @@ PlayerBody::Controls Tessellar::movementControls() {
   return controls;
 }
 
-// The blocks stay locked for the move and the aim: both see one state of
-// the world.
+// The blocks stay locked for the settling, the move and the aim: all see
+// one state of the world.
 void Tessellar::moveAndAim() {
   const WorldBlocks blocks(m_world->model());
+  settle(blocks);
   m_player.move(movementControls(), blocks);
   m_aim = aimAt(m_player.eyePosition(), lookDirection(m_look.yaw, m_look.pitch), HandReach,
                 blocks);

@@ -12,6 +12,13 @@ void Health::update(int health, int food, Clock::time_point now) {
 
 void Health::reset() { *this = Health(); }
 
+void Health::respawn() {
+  if (!dead())
+    return;
+  m_health = Full;
+  m_hurtAt.reset();
+}
+
 // Points beyond the bar's ends draw as a full or an empty bar.
 Health::Fill Health::fill(int points, int index) {
   const int left = std::clamp(points, 0, Full) - 2 * index;

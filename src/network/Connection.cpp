@@ -53,7 +53,7 @@ void Connection::connect(const std::string& host, const std::string& port) {
   }
   ++m_connection;
   m_outputBuffer.consume(m_outputBuffer.size());
-  m_flushLeft = 0;
+  m_writing = false;
   m_received.clear();
   m_reading = false;
   m_wakeRead = false;
@@ -115,8 +115,16 @@ void Connection::handle_connect(const asio::error_code& error,
   if (!error) {
     std::cout << "connected to: " << endpointText(endpoint->endpoint()) << std::endl;
     m_state = State::Established;
+    // Writes never wait (see flush), and small packets such as the position
+    // reports leave at once instead of waiting for the server's
+    // acknowledgement of the last ones.
+    asio::error_code ignored;
+    m_socket.non_blocking(true, ignored);
+    m_socket.set_option(asio::ip::tcp::no_delay(true), ignored);
     m_handler.connected();
-    startFlush(&Connection::handle_write);
+    flush();
+    if (m_socket.is_open())
+      handlePackets();
     return;
   }
   // A session that ended meanwhile (the player closed it) tries no further
@@ -141,14 +149,13 @@ void Connection::send(const TSPackets::Packet& packet) {
   }
 }
 
-// Output piles up only while the server takes none of it (or while it sends
-// nothing that would start a flush): what is queued will never leave.
+// Output piles up only while the server takes none of it: what is queued
+// will never leave.
 void Connection::refuseOutput() {
   const std::string text = "connection stalled: more than " + std::to_string(MaxOutputBytes) +
                            " bytes of output queued";
   std::cerr << text << std::endl;
   m_outputBuffer.consume(m_outputBuffer.size());
-  m_flushLeft = 0;
   endSession(SessionEnd::Kind::Stalled, text);
 }
 
@@ -161,42 +168,54 @@ void Connection::sendFirst(const TSPackets::Packet& packet) {
       asio::buffer_copy(m_outputBuffer.prepare(later.size()), asio::buffer(later)));
 }
 
-// A flush writes what the socket takes whenever it is writable. The bytes
-// stay in the output buffer until they are written, so that any other write
-// (flushOutput) goes on exactly where the flush stopped. A server that takes
-// none of them for the stall time has stopped reading: the output watch ends
-// the session then.
-void Connection::startFlush(Completion completion) {
-  m_flushLeft = m_outputBuffer.size();
-  awaitWritable(completion);
+// A flush writes what the socket takes now and leaves the rest to a wait
+// for the socket to take more. The bytes stay in the output buffer until
+// they are written, so that any other write (flushOutput) goes on exactly
+// where the flush stopped. A server that takes none of them for the stall
+// time has stopped reading: the output watch ends the session then.
+void Connection::flush() {
+  if (m_state != State::Established || m_writing) {
+    return;
+  }
+  const asio::error_code error = writeAvailable();
+  if (m_outputBuffer.size() == 0) {
+    return;
+  }
+  if (error && error != asio::error::would_block) {
+    writeFailed(error);
+    return;
+  }
+  awaitWritable();
 }
 
-void Connection::awaitWritable(Completion completion) {
+void Connection::awaitWritable() {
+  m_writing = true;
   m_outputWatch.start([this] { guarded([&] { reportOutputStall(); }); });
   m_socket.async_wait(asio::socket_base::wait_write,
-                      [this, life = std::weak_ptr<char>(m_life), completion,
+                      [this, life = std::weak_ptr<char>(m_life),
                        connection = m_connection](const asio::error_code& error) {
                         if (life.expired() || isStale(connection)) {
                           return;
                         }
-                        guarded([&] {
-                          if (error == asio::error::operation_aborted && !m_socket.is_open()) {
-                            reportClosed();
-                            return;
-                          }
-                          const asio::error_code failure = error ? error : writeAvailable();
-                          if (failure && failure != asio::error::would_block) {
-                            m_flushLeft = 0;
-                            m_outputWatch.stop();
-                            (this->*completion)(failure);
-                          } else if (m_flushLeft > 0) {
-                            awaitWritable(completion);
-                          } else {
-                            m_outputWatch.stop();
-                            (this->*completion)(asio::error_code());
-                          }
-                        });
+                        m_writing = false;
+                        guarded([&] { handle_writable(error); });
                       });
+}
+
+// A socket closed meanwhile is reported by the read that it ends as well.
+void Connection::handle_writable(const asio::error_code& error) {
+  if (!m_socket.is_open()) {
+    return;
+  }
+  const asio::error_code failure = error ? error : writeAvailable();
+  if (m_outputBuffer.size() == 0) {
+    m_outputWatch.stop();
+  } else if (failure && failure != asio::error::would_block) {
+    m_outputWatch.stop();
+    writeFailed(failure);
+  } else {
+    awaitWritable();
+  }
 }
 
 void Connection::reportOutputStall() {
@@ -207,29 +226,9 @@ void Connection::reportOutputStall() {
   endSession(SessionEnd::Kind::Stalled, text.str());
 }
 
-void Connection::handle_write(const asio::error_code& error) {
-  if (!writeFailed(error, "send failed: ")) {
-    handle_receive(asio::error_code());
-  }
-}
-
-// The flush ahead of a parse is over: the waiting packet is handled now, and
-// output queued during the flush (a tick may have run) waits for the next one.
-// Flushing again first could hold the packet back for as long as ticks keep
-// queueing reports.
-void Connection::handle_flushed(const asio::error_code& error) {
-  if (!writeFailed(error, "receive error: ")) {
-    handlePackets();
-  }
-}
-
-bool Connection::writeFailed(const asio::error_code& error, const char* report) {
-  if (!error) {
-    return false;
-  }
-  std::cout << report << error.message() << std::endl;
+void Connection::writeFailed(const asio::error_code& error) {
+  std::cout << "send failed: " << error.message() << std::endl;
   endSession(SessionEnd::Kind::Lost, error.message());
-  return true;
 }
 
 void Connection::disconnect() {
@@ -288,18 +287,14 @@ asio::error_code Connection::writeAvailable() {
     return asio::error::not_connected;
   }
   asio::error_code error;
-  m_socket.non_blocking(true, error);
   while (!error && m_outputBuffer.size() > 0) {
     const std::size_t written = m_socket.write_some(m_outputBuffer.data(), error);
     m_outputBuffer.consume(written);
-    m_flushLeft -= std::min(m_flushLeft, written);
     // The server reads: the stall time starts again from here.
     if (written > 0) {
       m_outputWatch.stop();
     }
   }
-  asio::error_code ignored;
-  m_socket.non_blocking(false, ignored);
   return error;
 }
 

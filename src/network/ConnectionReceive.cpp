@@ -106,18 +106,11 @@ void Connection::handle_receive(const asio::error_code& error) {
     endSession(SessionEnd::Kind::Lost, error.message());
     return;
   }
-  // Bytes have arrived: queued output goes first, at once when the socket
-  // takes it, otherwise through an asynchronous flush.
-  if (m_outputBuffer.size() > 0 && !writeAllNow()) {
-    startFlush(&Connection::handle_flushed);
-    return;
+  // Bytes have arrived: queued output goes first.
+  flush();
+  if (m_socket.is_open()) {
+    handlePackets();
   }
-  handlePackets();
-}
-
-bool Connection::writeAllNow() {
-  writeAvailable();
-  return m_outputBuffer.size() == 0;
 }
 
 void Connection::handlePackets() {
@@ -195,10 +188,7 @@ bool Connection::packetDone() {
     return false;
   }
   m_previousMessageType = m_currentMessageType;
-  if (m_outputBuffer.size() > 0 && !writeAllNow()) {
-    startFlush(&Connection::handle_write);
-    return false;
-  }
+  flush();
   // The next packet waits when the handler stopped the loop; after a close,
   // the read reports the lost connection.
   if (m_ioService.stopped() || !m_socket.is_open()) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <utility>
 
 #include "ProtocolConstants.h"
 #include "WorldBounds.h"
@@ -20,14 +21,12 @@ const std::uint8_t ChangeGameMode = 3;
 // How long the goodbye may take to leave.
 const std::chrono::milliseconds GoodbyeWriteLimit(2000);
 
-// The server's position, without its look: the player keeps their own.
-template <class Position>
-void takePosition(const Position& position, TSPackets::PlayerPosAndLook& player) {
-  player.x = position.x;
-  player.y = position.y;
-  player.z = position.z;
-  player.stance = position.stance;
-  player.onGround = position.onGround;
+// How far the protocol lets the eye (the stance) be above the feet.
+const double LeastStance = 0.1;
+const double MostStance = 1.65;
+
+bool stanceFits(double y, double stance) {
+  return stance - y >= LeastStance && stance - y <= MostStance;
 }
 
 // A place the player can be: within the world, and a stance that is a
@@ -73,6 +72,7 @@ void ClientSession::connect(const std::string& host, const std::string& port,
   m_password = password;
   // Until the new server places the player, nothing is reported to it.
   m_spawned = false;
+  m_toldOfStance = false;
   m_creative = false;
   m_connection.connect(host, port);
 }
@@ -131,6 +131,26 @@ void ClientSession::report(const PlayerReport& player) {
   send(m_position);
 }
 
+// A position whose stance and y disagree is a server's fault (one sends y 0
+// with the stance of the spawn): the echo and the reports carry the feet's
+// height with the protocol's stance above it.
+template <class Position> void ClientSession::takePosition(const Position& position) {
+  m_position.x = position.x;
+  m_position.y = position.y;
+  m_position.z = position.z;
+  m_position.stance = position.stance;
+  m_position.onGround = position.onGround;
+  if (stanceFits(position.y, position.stance) || !m_events.chooseFeet)
+    return;
+  m_position.y = m_events.chooseFeet(position.x, position.y, position.stance, position.z);
+  m_position.stance = m_position.y + TSProtocol::EyeHeight;
+  if (std::exchange(m_toldOfStance, true))
+    return;
+  std::cout << "the server's position has y " << position.y << " and stance " << position.stance
+            << ", which disagree: the feet go to " << m_position.y << ", its "
+            << (m_position.y == position.y ? "y" : "stance") << std::endl;
+}
+
 void ClientSession::place(double x, double feetY, double z) {
   if (m_events.placed) {
     m_events.placed(x, feetY, z);
@@ -147,11 +167,12 @@ void ClientSession::handle(const TSPackets::Login& packet) {
   logPacket(packet);
   m_playerEntityId = packet.entityId;
   m_creative = packet.serverMode == CreativeMode;
-  m_world.dimension = packet.dimension;
-  m_world.difficulty = packet.difficulty;
-  m_world.creativeMode = static_cast<signed char>(packet.serverMode);
-  m_world.worldHeight = static_cast<unsigned char>(packet.worldHeight);
-  m_world.mapSeed = packet.mapSeed;
+  m_loginWorld.dimension = packet.dimension;
+  m_loginWorld.difficulty = packet.difficulty;
+  m_loginWorld.creativeMode = static_cast<signed char>(packet.serverMode);
+  m_loginWorld.worldHeight = static_cast<unsigned char>(packet.worldHeight);
+  m_loginWorld.mapSeed = packet.mapSeed;
+  m_dimension = packet.dimension;
   if (m_events.loggedIn) {
     m_events.loggedIn();
   }
@@ -189,8 +210,8 @@ void ClientSession::handle(const TSPackets::PlayerPosAndLook& packet) {
     refusePosition("pos and look packet", packet);
     return;
   }
-  takePosition(packet, m_position);
-  place(packet.x, packet.y, packet.z);
+  takePosition(packet);
+  place(m_position.x, m_position.y, m_position.z);
   m_spawned = true;
   if (std::isfinite(packet.yaw) && std::isfinite(packet.pitch)) {
     m_position.yaw = packet.yaw;
@@ -200,8 +221,8 @@ void ClientSession::handle(const TSPackets::PlayerPosAndLook& packet) {
     }
   }
   std::cout << "received pos and look packet:" << std::endl
-            << "x,y,z,stance = " << m_position.x << "," << m_position.y << "," << m_position.z
-            << "," << m_position.stance << std::endl
+            << "x,y,z,stance = " << packet.x << "," << packet.y << "," << packet.z << ","
+            << packet.stance << std::endl
             << "yaw, pitch, on_ground = " << m_position.yaw << "," << m_position.pitch << ","
             << m_position.onGround << std::endl
             << "answering with same packet" << std::endl;
@@ -217,8 +238,8 @@ void ClientSession::handle(const TSPackets::PlayerPosition& packet) {
     return;
   }
   logPacket(packet);
-  takePosition(packet, m_position);
-  place(packet.x, packet.y, packet.z);
+  takePosition(packet);
+  place(m_position.x, m_position.y, m_position.z);
   m_spawned = true;
 }
 

@@ -78,13 +78,15 @@ void ClientSession::handle(const TSPackets::UpdateHealth& packet) {
   tell(m_events.health, packet.health, packet.food);
 }
 
-// Until the server places the player in the new world, nothing is reported
-// to it: the old place means nothing there.
+// Until the server places the player again, nothing is reported to it: the
+// old place means nothing in another world, and the place of a death is not
+// where the new life starts.
 void ClientSession::handle(const TSPackets::Respawn& packet) {
   logPacket(packet);
-  m_world = packet;
+  const bool newDimension = packet.dimension != m_dimension;
+  m_dimension = packet.dimension;
   m_spawned = false;
-  tell(m_events.respawned);
+  tell(m_events.respawned, newDimension);
 }
 
 void ClientSession::holdSlot(int slot) {
@@ -98,5 +100,5 @@ void ClientSession::holdSlot(int slot) {
 void ClientSession::requestRespawn() {
   if (!isConnected())
     return;
-  send(m_world);
+  send(m_loginWorld);
 }

@@ -2,8 +2,9 @@
 #include <cstdint>
 #include <functional>
 #include <future>
-#include <set>
 #include <iostream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,9 +83,35 @@ TEST(ReceiveLoop, QueuedOutputLeavesAfterTheNextIdByteBeforeTheParse) {
   EXPECT_EQ(session.out(), concat(ClosedByServer, {"handle disconnect"}));
 }
 
-// Reports that ticks keep queueing while the flush ahead of a parse runs do
-// not hold the waiting packet back: it is handled after that one flush.
-TEST(ReceiveLoop, OutputQueuedDuringTheFlushWaitsForTheNextOne) {
+// A flush writes what is queued although the server sends nothing: output
+// beyond what the socket takes at once follows as the server reads it.
+TEST(ReceiveLoop, AFlushWritesWithoutWaitingForTheServer) {
+  TSPackets::Disconnect large;
+  large.reason.assign(32767, 'x');
+  std::ostringstream packet;
+  large.write(packet);
+  // More than the kernel's buffers take at once.
+  const int packets = 100;
+  Session session;
+  session.client.onChat = [&] {
+    asio::post(session.io, [&] {
+      for (int i = 0; i < packets; ++i)
+        session.client.session.send(large);
+      session.client.session.flush();
+    });
+  };
+  session.run([&](ServerPeer& peer) {
+    peer.send(Wire().i8(0x03).string16("quiet"));
+    for (int i = 0; i < packets; ++i)
+      ASSERT_EQ(peer.receive(packet.str().size()), packet.str()) << i;
+  });
+  EXPECT_EQ(describe(session.thrown), "");
+  EXPECT_EQ(session.capture.err(), Lines());
+}
+
+// Reports that ticks keep queueing do not hold a waiting packet back: it is
+// handled in the next turn of the loop.
+TEST(ReceiveLoop, QueuedOutputDoesNotHoldPacketsBack) {
   const int tickLimit = 500;
   int ticks = 0;
   int ticksBeforeSecond = -1;
@@ -288,9 +315,10 @@ TEST(ReceiveLoop, KickClosesTheConnection) {
   }
 }
 
-// Output a handler queued before it closed the session fails to leave, and
-// says so; the session was told of its end once.
-TEST(ReceiveLoop, OutputQueuedBeforeAHandlerClosesIsReported) {
+// A handler that closes the session closes it at once: what it queued
+// before does not leave, and nothing fails; the session was told of its end
+// once.
+TEST(ReceiveLoop, AHandlerThatClosesTheSessionEndsItAtOnce) {
   Session session;
   session.client.onChat = [&] {
     session.client.session.send(TSPackets::Ping());
@@ -301,9 +329,8 @@ TEST(ReceiveLoop, OutputQueuedBeforeAHandlerClosesIsReported) {
     peer.awaitEnd();
   });
   EXPECT_EQ(describe(session.thrown), "");
-  EXPECT_EQ(session.out(), (Lines{"handle disconnect", "send failed: Bad file descriptor",
-                                  "handle disconnect", "handle disconnect"}));
-  EXPECT_EQ(session.capture.err(), Lines());
+  EXPECT_EQ(session.out(), (Lines{"handle disconnect", "handle disconnect"}));
+  EXPECT_EQ(session.capture.err(), Lines{"connection lost"});
   ASSERT_EQ(session.client.ends.size(), 1u);
   EXPECT_EQ(session.client.ends[0].kind, SessionEnd::Kind::Closed);
 }
@@ -467,9 +494,9 @@ TEST(ReceiveLoop, TheLargestMapChunkIsTaken) {
                                   concat(ClosedByServer, {"handle disconnect"})));
 }
 
-// The flush ahead of a parse belongs to the receive side: its failure reads
-// as a receive error.
-TEST(ReceiveLoop, FailedFlushAheadOfAParseIsAReceiveError) {
+// A server that goes away while output waits for it ends the session as
+// lost, whichever of the waiting write and the read notices it first.
+TEST(ReceiveLoop, AServerGoneWhileOutputWaitsEndsTheSessionAsLost) {
   std::promise<void> queued;
   Session session;
   session.client.onChat = [&] {
@@ -493,7 +520,9 @@ TEST(ReceiveLoop, FailedFlushAheadOfAParseIsAReceiveError) {
   });
   const Lines out = session.out();
   ASSERT_FALSE(out.empty());
-  EXPECT_EQ(out.front().rfind("receive error: ", 0), 0u) << out.front();
+  EXPECT_TRUE(out.front().rfind("receive error: ", 0) == 0 ||
+              out.front().rfind("send failed: ", 0) == 0)
+      << out.front();
   EXPECT_EQ(session.client.session.lastSessionEnd().kind, SessionEnd::Kind::Lost);
 }
 

@@ -87,6 +87,17 @@ TEST_F(HandPage, HoldingTheDigButtonDigsTheAimedBlock) {
   release(OIS::MB_Left);
 }
 
+// The dig leaves in the tick that starts it, although the server sends
+// nothing that would make the client write.
+TEST_F(HandPage, TheDigLeavesInTheTickThatStartsIt) {
+  standBeforeAPillar();
+  press(OIS::MB_Left);
+  m_page->tick();
+  expectDig(0);
+  expectSwing();
+  release(OIS::MB_Left);
+}
+
 // Released before the dig time, the dig never finishes: the next thing the
 // server hears of the hand is a place.
 TEST_F(HandPage, AnEarlyReleaseSendsNoFinish) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "ColumnPacket.h"
 #include "PageFixture.h"
 
 namespace {
@@ -111,6 +112,79 @@ TEST_F(PositionTest, ReconnectReportsNothingBeforeTheLogin) {
   answer.connectionHash = "-";
   serverSend(answer);
   EXPECT_EQ(serverReceive<TSPackets::Login>().userName, "Tester");
+}
+
+// Places the server gives inside the ground, in a column that arrives
+// before or after them, and positions whose y and stance disagree (one real
+// server sends y 0 with the stance of its spawn): the player ends up
+// standing on the surface at y 64, and no report goes below the world's
+// floor on the way. A disagreement is told of once per session.
+TEST_F(PositionTest, APlaceInsideTheGroundRisesToTheSurface) {
+  const struct {
+    const char* what;
+    double y, stance;
+    bool columnFirst;
+    double echoY;
+  } cases[] = {
+      {"15 blocks deep", 49, 50.62, true, 49},
+      {"15 blocks deep, before its column", 49, 50.62, false, 49},
+      {"y 0 and the stance of the ground", 0, 65.62, true, 65.62},
+      {"y 0 and a high stance, before the column", 0, 96.25, false, 96.25},
+      {"y and stance swapped", 65.62, 64, true, 64},
+  };
+  const TSPackets::MapChunk column =
+      columnPacket({0, 0, 0}, [](int, int y, int) { return y < 64 ? 1 : 0; });
+  std::size_t disagreements = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    connectAndLogIn();
+    const auto sendColumn = [&] {
+      serverSend(prechunk(0, 0, true));
+      serverSend(column);
+      pumpUntil([&] {
+        const auto& chunks = m_page->world()->model().chunks();
+        const auto chunk = chunks.find({0, 0, 0});
+        return chunk != chunks.end() && chunk->second.hasBlocks;
+      });
+    };
+    if (c.columnFirst)
+      sendColumn();
+    TSPackets::PlayerPosAndLook place;
+    place.x = 8.5;
+    place.y = c.y;
+    place.stance = c.stance;
+    place.z = 8.5;
+    for (int i = 0; i < 2; ++i) {
+      serverSend(place);
+      const TSPackets::PlayerPosAndLook echo = receivePosition();
+      EXPECT_DOUBLE_EQ(echo.y, c.echoY);
+      EXPECT_NEAR(echo.stance - echo.y, 1.62, 1e-9);
+    }
+    if (std::abs(c.stance - c.y - 1.62) > 0.1)
+      ++disagreements;
+    if (!c.columnFirst) {
+      tick(*m_page, 5);
+      for (int i = 0; i < 5; ++i)
+        EXPECT_DOUBLE_EQ(receivePosition().y, c.echoY) << "waiting for the column";
+      sendColumn();
+    }
+    double lowest = c.echoY;
+    TSPackets::PlayerPosAndLook report;
+    for (int i = 0; i < 60; ++i) {
+      tick(*m_page, 1);
+      report = receivePosition();
+      lowest = std::min(lowest, report.y);
+    }
+    EXPECT_GE(lowest, 0);
+    EXPECT_DOUBLE_EQ(report.y, 64);
+    EXPECT_TRUE(report.onGround);
+  }
+  std::size_t told = 0;
+  for (const std::string& line : m_capture->out())
+    told += line.find("which disagree") != std::string::npos;
+  EXPECT_EQ(told, disagreements);
+  EXPECT_TRUE(contains(m_capture->out(), "the server's position has y 0 and stance 65.62, which "
+                                         "disagree: the feet go to 65.62, its stance"));
 }
 
 } // namespace

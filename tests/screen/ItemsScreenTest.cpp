@@ -172,41 +172,61 @@ TEST_F(Items, HeartsShowTheHealthInHalves) {
 }
 
 // At 0 the death screen covers the world and the player stands still; the
-// respawn key asks the server, whose Respawn brings a new, empty world
-// that waits for its chunks.
-TEST_F(Items, DeathScreenRespawnsAndTheServersRespawnClearsTheWorld) {
-  logIn();
-  serverSend(columnPacket({0, 0, 0}, [](int, int y, int) { return y < 60 ? 1 : 0; }));
-  ASSERT_TRUE(pumpUntil([&] { return m_page->world()->model().chunks().size() == 1; }));
-  sendHealth(20);
-  const Picture alive = frame();
-  sendHealth(0);
-  const Picture dead = frame();
-  const Area middle{300, 200, 200, 80};
-  EXPECT_GT(dead.differing(alive, middle), 5000) << "the death screen";
-  EXPECT_GT(dead.mean(middle).r, dead.mean(middle).b + 40) << dead.mean(middle);
-  EXPECT_TRUE(m_capture->mentions("the player died"));
+// respawn key asks the server. Its Respawn into the same dimension keeps
+// the world and the entities (the server sends no chunks again); into
+// another it brings a new, empty world that waits for its chunks. Either
+// way the death screen goes and the hearts stay, full for the new life.
+TEST_F(Items, DeathScreenRespawnsAndOnlyANewDimensionClearsTheWorld) {
+  const struct {
+    signed char dimension;
+    bool worldKept;
+  } cases[] = {{0, true}, {-1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.dimension));
+    logIn();
+    serverSend(columnPacket({0, 0, 0}, [](int, int y, int) { return y < 60 ? 1 : 0; }));
+    TSPackets::MobSpawn mob;
+    mob.entityId = 5;
+    mob.mobType = 51;
+    mob.y = 61 * 32;
+    mob.metadata = {0x7F};
+    serverSend(mob);
+    ASSERT_TRUE(pumpUntil([&] {
+      return m_page->world()->model().chunks().size() == 1 && m_page->entityManager()->contains(5);
+    }));
+    sendHealth(20);
+    const Picture alive = frame();
+    sendHealth(0);
+    const Picture dead = frame();
+    const Area middle{300, 200, 200, 80};
+    EXPECT_GT(dead.differing(alive, middle), 5000) << "the death screen";
+    EXPECT_GT(dead.mean(middle).r, dead.mean(middle).b + 40) << dead.mean(middle);
+    EXPECT_TRUE(m_capture->mentions("the player died"));
 
-  press(OIS::KC_3);
-  EXPECT_EQ(m_page->inventory().held(), 0) << "the dead choose nothing";
-  press(OIS::KC_RETURN);
-  nudge();
-  const TSPackets::Respawn asked = serverReceive<TSPackets::Respawn>();
-  EXPECT_EQ(asked.mapSeed, 99) << "the login's world";
+    press(OIS::KC_3);
+    EXPECT_EQ(m_page->inventory().held(), 0) << "the dead choose nothing";
+    press(OIS::KC_RETURN);
+    nudge();
+    const TSPackets::Respawn asked = serverReceive<TSPackets::Respawn>();
+    EXPECT_EQ(asked.mapSeed, 99) << "the login's world";
 
-  TSPackets::Respawn respawn;
-  respawn.dimension = -1;
-  respawn.worldHeight = 128;
-  serverSend(respawn);
-  ASSERT_TRUE(pumpUntil([&] { return !m_page->health().known(); }));
-  EXPECT_TRUE(m_page->world()->model().chunks().empty());
-  const Picture reborn = frame();
-  EXPECT_LT(reborn.differing(alive, middle), 2000) << "no death screen";
+    TSPackets::Respawn respawn;
+    respawn.dimension = c.dimension;
+    respawn.worldHeight = 128;
+    serverSend(respawn);
+    ASSERT_TRUE(pumpUntil([&] { return !m_page->health().dead(); }));
+    EXPECT_TRUE(m_page->health().known()) << "the hearts stay";
+    EXPECT_EQ(m_page->health().health(), 20);
+    EXPECT_EQ(m_page->world()->model().chunks().size(), c.worldKept ? 1u : 0u);
+    EXPECT_EQ(m_page->entityManager()->contains(5), c.worldKept);
+    const Picture reborn = frame();
+    EXPECT_LT(reborn.differing(alive, middle), 2000) << "no death screen";
 
-  nudge();
-  EXPECT_TRUE(clientIsQuiet()) << "no position reported before the server places the player";
-  serverSend(columnPacket({0, 0, 0}, [](int, int y, int) { return y < 60 ? 1 : 0; }));
-  EXPECT_TRUE(pumpUntil([&] { return m_page->world()->model().chunks().size() == 1; }));
+    nudge();
+    EXPECT_TRUE(clientIsQuiet()) << "no position reported before the server places the player";
+    serverSend(columnPacket({0, 0, 0}, [](int, int y, int) { return y < 60 ? 1 : 0; }));
+    EXPECT_TRUE(pumpUntil([&] { return m_page->world()->model().chunks().size() == 1; }));
+  }
 }
 
 // A refused click is owned to with the same action number, which the

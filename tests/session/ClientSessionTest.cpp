@@ -3,6 +3,7 @@
 // goodbye.
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <sstream>
 
@@ -145,6 +146,40 @@ TEST_F(SessionTest, LoginAndStateChangeSayWhetherThePlayerIsCreative) {
     sync();
     EXPECT_EQ(m_session->creative(), c.creative) << int(c.reason) << ", " << int(c.gameMode);
   }
+}
+
+// The server's Respawn says whether the player changed dimension; the
+// client's own asks for the login's world whatever the server's Respawns
+// carried (some send zeros), and reports wait for the server's next place.
+TEST_F(SessionTest, RespawnsFollowTheDimensionAndAskForTheLoginsWorld) {
+  m_welcome.dimension = -1;
+  m_welcome.difficulty = 2;
+  m_welcome.worldHeight = static_cast<signed char>(128);
+  m_serverMode = 1;
+  connectAndLogIn();
+  serverSend(spawnPoint(0, 64, 0));
+  const struct {
+    signed char dimension;
+    bool newDimension;
+  } respawns[] = {{-1, false}, {0, true}, {0, false}, {-1, true}};
+  for (const auto& r : respawns) {
+    TSPackets::Respawn respawn;
+    respawn.dimension = r.dimension;
+    serverSend(respawn);
+    sync();
+    ASSERT_FALSE(m_respawns.empty());
+    EXPECT_EQ(m_respawns.back(), r.newDimension) << int(r.dimension);
+    report(1, 70, 1);
+    m_session->requestRespawn();
+    m_session->flush();
+    const TSPackets::Respawn asked = serverReceive<TSPackets::Respawn>();
+    EXPECT_EQ(int(asked.dimension), -1);
+    EXPECT_EQ(int(asked.difficulty), 2);
+    EXPECT_EQ(int(asked.creativeMode), 1);
+    EXPECT_EQ(asked.worldHeight, 128);
+    EXPECT_EQ(asked.mapSeed, 99);
+  }
+  EXPECT_EQ(m_respawns.size(), std::size(respawns));
 }
 
 // The first spawn point places the player; later ones only change where

@@ -5,6 +5,7 @@ PlayedServerTest::PlayedServerTest() {
   m_acceptor.bind({asio::ip::address_v4::loopback(), 0});
   m_acceptor.listen();
   m_acceptor.non_blocking(true);
+  m_welcome.mapSeed = 99;
 }
 
 bool PlayedServerTest::pumpUntil(const std::function<bool()>& condition,
@@ -39,9 +40,8 @@ void PlayedServerTest::playLogIn() {
   answer.connectionHash = "-";
   serverSend(answer);
   EXPECT_EQ(serverReceive<TSPackets::Login>().userName, "Tester");
-  TSPackets::Login welcome;
+  TSPackets::Login welcome = m_welcome;
   welcome.entityId = 4711;
-  welcome.mapSeed = 99;
   welcome.serverMode = m_serverMode;
   serverSend(welcome);
 }

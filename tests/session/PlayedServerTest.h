@@ -31,8 +31,8 @@ protected:
   // The server's side closes the connection.
   void closeConnection() { m_socket.close(); }
   // The server's side of the handshake without an account login, for the
-  // player "Tester", and the Login that welcomes them as entity 4711 in the
-  // game mode m_serverMode.
+  // player "Tester", and the Login that welcomes them: m_welcome, as entity
+  // 4711 in the game mode m_serverMode.
   void playLogIn();
 
   template <class Packet> void serverSend(const Packet& packet) {
@@ -86,6 +86,9 @@ private:
 
 protected:
   std::int32_t m_serverMode = 0;
+  // The world's fields of the Login: map seed 99, the rest 0 unless a test
+  // sets them.
+  TSPackets::Login m_welcome;
 };
 
 #endif

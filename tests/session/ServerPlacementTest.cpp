@@ -93,4 +93,25 @@ TEST(ServerPlacement, SessionGoesOnForAMinuteFromTheServersPlaces) {
   EXPECT_EQ(server.failure(), "");
 }
 
+// A server that sends nothing more once it has placed the player still
+// hears of every tick: the client writes without waiting for its packets.
+TEST(ServerPlacement, ASilentServerStillGetsTheReports) {
+  SessionServer server([](SessionServer& s) {
+    s.placePlayerAboveGround();
+    s.sendColumn(0, 0);
+    s.stall();
+  });
+  ClientProcess client(sessionConfig(server.port()));
+  ASSERT_TRUE(startAndConnect(client)) << client.errors();
+  ASSERT_TRUE(waitFor([&] { return server.stalled() && !server.reports().empty(); }, 30s))
+      << server.failure() << "\n" << client.output() << client.errors();
+  const std::size_t atSilence = server.reports().size();
+  // Three seconds of ticks.
+  EXPECT_TRUE(waitFor([&] { return server.reports().size() >= atSilence + 60; }, 60s))
+      << server.reports().size() - atSilence << " reports since the server fell silent";
+  std::chrono::milliseconds took;
+  EXPECT_EQ(quitWithKey(client, took), 0) << client.errors();
+  EXPECT_EQ(server.failure(), "");
+}
+
 } // namespace

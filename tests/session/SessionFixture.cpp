@@ -10,6 +10,7 @@ SessionTest::SessionTest() : m_session(std::make_unique<ClientSession>(m_io)) {
   events.turned = [this](const ClientSession::Look& look) {
     m_turns.push_back({look.yaw, look.pitch});
   };
+  events.respawned = [this](bool newDimension) { m_respawns.push_back(newDimension); };
   m_session->setEvents(events);
   m_session->dispatch().on<TSPackets::ChatMessage>(
       [this](const TSPackets::ChatMessage&) { ++m_chats; });

@@ -45,6 +45,8 @@ protected:
   std::vector<std::vector<double>> m_placed;
   std::vector<SessionEnd> m_ends;
   std::vector<std::pair<float, float>> m_turns;
+  // Whether each respawn went to another dimension.
+  std::vector<bool> m_respawns;
   int m_chats = 0;
 
 private:
