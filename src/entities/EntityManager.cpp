@@ -167,13 +167,13 @@ void EntityManager::flyOn() {
   }
 }
 
-// A player's name stands over the model's head; a name with nothing to show
-// gets no tag.
+// A player's name stands over the model's head, in the colours of its
+// codes; a name with nothing to show gets no tag.
 void EntityManager::addNameTag(int id, const Entities::Movable& entity) {
   const auto* player = dynamic_cast<const Entities::Named*>(&entity);
   if (!player)
     return;
-  const std::u32string name = NameTag::shownText(localeToCodePoints(player->m_name));
+  const std::vector<NameTag::Run> name = NameTag::shownRuns(localeToUtf8(player->m_name));
   if (name.empty())
     return;
   auto tag = std::make_unique<NameTag>(name, Entities::Named::NameHeight);
