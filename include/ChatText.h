@@ -4,7 +4,11 @@
 // Chat text carries colour codes: the section sign followed by one
 // character. "0" to "9" and "a" to "f" (either case) choose one of sixteen
 // colours until the next code, "r" returns to the default colour, and every
-// other code (the formatting codes among them) is dropped without effect.
+// other code (the formatting codes "k" to "o" among them) is dropped without
+// effect, as is a sign that ends the text. Some servers write the sign's two
+// UTF-8 bytes as two UCS-2 code units, which read as "Â§": that is taken
+// for the sign too. Player names and window titles carry the same codes.
+// Plain functions, without the engine.
 
 #include <string>
 #include <vector>

@@ -1,20 +1,24 @@
 #ifndef ENTITY_MANAGER_H
 #define ENTITY_MANAGER_H
 
-// The mobs and players of one connection, keyed by the server's entity id,
-// each shown by a mesh node that this container creates and erases, the
-// players with their names over their heads and what they hold in their
-// right hands. Their number has a limit, and
-// entities are only placed within the world.
+// The mobs, players and items on the ground of one connection, keyed by the
+// server's entity id, each shown by a mesh node that this container creates
+// and erases, the players with their names over their heads and what they
+// hold in their right hands. Their number has a limit, and entities are
+// only placed within the world. Items picked up fly to whoever took them
+// and leave.
 
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include <boost/ptr_container/ptr_map.hpp>
 
 #include "BurstLines.h"
 #include "Entities/Entity.h"
+#include "Entities/Item.h"
 #include "Entities/Movable.h"
 #include "vox/Vector.h"
 
@@ -55,19 +59,32 @@ public:
   // place of the one shown before; nothing for an entity that is no player.
   // Throws Entities::InvalidEntity when id is not tracked.
   void showHeldItem(int id);
-  // Once per tick: advances every entity once, in ascending id order, and
-  // ends the bursts of ignored packets that are over.
+  // The item id is picked up: it is no longer tracked, flies to the
+  // collector's place (in 1/32 of a block) for Entities::Item::FlightUpdates
+  // updates and leaves the scene on the next. Without a place, or with
+  // MaxEntities in flight, it leaves at once. An id that is not tracked, or
+  // names no item, changes nothing.
+  void collect(int id, const std::optional<Vox::Vector3DInt32>& collector);
+  // Once per tick: advances every entity once, in ascending id order, then
+  // the items in flight, and ends the bursts of ignored packets that are
+  // over.
   void update();
 
   std::size_t size() const { return m_entities.size(); }
+  // Items picked up and still on their way.
+  std::size_t flying() const { return m_flights.size(); }
   bool contains(int id) const { return m_entities.find(id) != m_entities.end(); }
 
 private:
   void eraseNode(int id, Entities::Renderable& entity);
+  void eraseMesh(Entities::Renderable& entity);
   void addNameTag(int id, const Entities::Movable& entity);
+  void dressItem(const Entities::Movable& entity);
   void dropHeldItem(int id);
+  void flyOn();
 
   boost::ptr_map<int, Entities::Entity> m_entities;
+  std::vector<std::unique_ptr<Entities::Item>> m_flights;
   // The names over the players' heads, by entity id.
   std::map<int, std::unique_ptr<NameTag>> m_nameTags;
   // The items in the players' hands, by entity id; the scene manager owns

@@ -67,6 +67,7 @@ public:
   Hud& operator=(const Hud&) = delete;
 
   void show(HudView view);
+  const HudView& view() const { return m_view; }
   // Frames drawn in the last second.
   int framesPerSecond() const;
 

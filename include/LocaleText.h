@@ -12,6 +12,7 @@ std::string localeToUtf8(const std::string& text);
 std::u32string localeToCodePoints(const std::string& text);
 std::string codePointsToUtf8(const std::u32string& text);
 std::string codePointsToLocale(const std::u32string& text);
+std::u32string utf8ToCodePoints(const std::string& utf8);
 
 // The UTF-8 text cut to at most the given bytes, at a character's start.
 std::string utf8Prefix(const std::string& utf8, std::size_t maxBytes);

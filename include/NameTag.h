@@ -1,13 +1,15 @@
 #ifndef NAME_TAG_H
 #define NAME_TAG_H
 
-// A name shown above whatever scene node it is attached to: white letters
-// with a dark shadow from the heads-up display's font (DejaVuSans.ttf),
+// A name shown above whatever scene node it is attached to: letters in the
+// colours of the name's codes (white where none is given) with a dark
+// shadow from the heads-up display's font (DejaVuSans.ttf),
 // always facing the camera, as high on the screen at any distance, and
 // hidden by whatever lies in front of it (it tests the depth of the scene
 // and writes none).
 
 #include <string>
+#include <vector>
 
 #include <OgreSimpleRenderable.h>
 
@@ -20,16 +22,26 @@ public:
   static constexpr float ScreenPixels = 18;
   static constexpr float MinHeight = 0.25f;
 
-  // The name stands lift units above the node's origin, in world units.
-  // Needs the engine's overlay system (for its font manager) and a render
+  // Part of a name in one colour, 0xRRGGBB.
+  struct Run {
+    std::u32string text;
+    unsigned int colour;
+  };
+
+  // The name, as shownRuns gives it, stands lift units above the node's
+  // origin, in world units. Needs the engine's overlay system (for its font manager) and a render
   // system.
-  NameTag(const std::u32string& name, float lift);
+  NameTag(const std::vector<Run>& name, float lift);
   ~NameTag() override;
   NameTag(const NameTag&) = delete;
   NameTag& operator=(const NameTag&) = delete;
 
   // The characters shown: control characters dropped, at most MaxLength.
   static std::u32string shownText(const std::u32string& name);
+  // What is shown of a name in UTF-8: its colour codes read as chat's
+  // (ChatText.h), the characters of all runs together as shownText keeps
+  // them, no run empty.
+  static std::vector<Run> shownRuns(const std::string& utf8Name);
 
   void getWorldTransforms(Ogre::Matrix4* transform) const override;
   Ogre::Real getSquaredViewDepth(const Ogre::Camera* camera) const override;

@@ -3,7 +3,8 @@
 
 // The list of the server's players over the world: a box at the top middle
 // of the screen, under the status line, with a row for each player, its
-// name and its ping, in columns when they are many.
+// name in the colours of its codes and its ping, in columns when they are
+// many.
 
 #include <cstddef>
 #include <string>
@@ -13,7 +14,7 @@ struct ImDrawList;
 struct ImVec2;
 
 struct PlayerListRow {
-  // UTF-8.
+  // UTF-8, with colour codes (ChatText.h).
   std::string name;
   // Milliseconds.
   int ping = 0;

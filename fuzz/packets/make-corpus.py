@@ -71,6 +71,7 @@ PACKETS = {
                              + int32(2048) + int32(96) + byte(-128) + byte(16) + short(0),
     "15-pickup-spawn": ubyte(0x15) + int32(5) + short(4) + byte(1) + short(0) + int32(1)
                        + int32(2) + int32(3) + byte(4) + byte(5) + byte(6),
+    "16-collect-item": ubyte(0x16) + int32(5) + int32(77),
     "17-add-object": ubyte(0x17) + int32(9) + byte(10) + int32(1) + int32(2) + int32(3),
     "17-add-object-moving": ubyte(0x17) + int32(9) + byte(60) + int32(1) + int32(2)
                             + int32(3) + int32(77) + short(-1) + short(2) + short(3),

@@ -23,6 +23,7 @@ namespace GamePages {
 struct InfoPanel {
   double x = 0, y = 0, z = 0; // the feet, in blocks
   float yaw = 0, pitch = 0;   // as reported to the server
+  bool onGround = false;      // as reported to the server
   // How long the last tick's logic and the last frame's drawing took.
   std::chrono::microseconds tickTime{0};
   std::chrono::microseconds frameTime{0};
@@ -65,6 +66,8 @@ public:
   // Hands what is to be seen now to the display; the panel shows only when
   // toggled on.
   void refresh(const InfoPanel& panel);
+  // What the display shows since the last refresh.
+  const HudView& shown() const { return m_hud.view(); }
 
 private:
   ChatLog m_chatLog;

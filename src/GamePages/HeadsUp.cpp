@@ -65,6 +65,7 @@ std::vector<std::string> infoLines(const InfoPanel& panel) {
        << " ms";
   return {
       position.str(),
+      panel.onGround ? "On the ground" : "In the air",
       "Chunk " + std::to_string(chunk.x) + " / " + std::to_string(chunk.z),
       look.str(),
       frames.str(),

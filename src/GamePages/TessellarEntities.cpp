@@ -1,9 +1,13 @@
-// The game page's entity handlers: spawns, moves, looks, equipment and
-// destroys, and the server's list of players.
+// The game page's entity handlers: spawns, moves, looks, equipment, items
+// on the ground and picked up, and destroys, and the server's list of
+// players.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
+#include "Entities/Item.h"
 #include "Entities/Mobs/Creeper.h"
 #include "Entities/Mobs/Skeleton.h"
 #include "Entities/Mobs/Unknown.h"
@@ -37,14 +41,30 @@ void place(Entities::Movable& entity, int x, int y, int z, signed char yaw, sign
 }
 
 // Wraps like the entity's own motion, whatever positions the server sends.
-std::int32_t wrappingAdd(std::int32_t position, signed char delta) {
+std::int32_t wrappingAdd(std::int32_t position, std::int32_t delta) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(position) +
-                                   static_cast<std::uint32_t>(std::int32_t{delta}));
+                                   static_cast<std::uint32_t>(delta));
 }
 
 void moveBy(Entities::Movable& entity, signed char dx, signed char dy, signed char dz) {
   Vox::Vector3DInt32& p = entity.m_position;
   p = Vox::Vector3DInt32(wrappingAdd(p.x, dx), wrappingAdd(p.y, dy), wrappingAdd(p.z, dz));
+}
+
+// Items picked up fly to the middle of the collector's body, in 1/32 of a
+// block above its feet.
+const std::int32_t CollectHeight = 24;
+
+// The player's feet in 1/32 of a block; the player stays within the world,
+// far inside the range.
+Vox::Vector3DInt32 positionUnits(const Vox::Vector3DDouble& blocks) {
+  return Vox::Vector3DInt32(static_cast<std::int32_t>(std::floor(blocks.x * 32)),
+                            static_cast<std::int32_t>(std::floor(blocks.y * 32)),
+                            static_cast<std::int32_t>(std::floor(blocks.z * 32)));
+}
+
+Vox::Vector3DInt32 raised(const Vox::Vector3DInt32& feet) {
+  return Vox::Vector3DInt32(feet.x, wrappingAdd(feet.y, CollectHeight), feet.z);
 }
 
 } // namespace
@@ -59,6 +79,7 @@ void Tessellar::registerEntityHandlers() {
   handleHere<TSPackets::EntityTeleport>();
   handleHere<TSPackets::EntityVelocity>();
   handleHere<TSPackets::PickupSpawn>();
+  handleHere<TSPackets::CollectItem>();
   handleHere<TSPackets::PlayerListItem>();
   handleHere<TSPackets::EntityEquipment>();
 }
@@ -143,8 +164,26 @@ Entities::Movable* Tessellar::tracked(int entityId) {
   return m_entityManager->contains(entityId) ? &m_entityManager->get(entityId) : nullptr;
 }
 
-// Pickups are not tracked.
-void Tessellar::handle(const TSPackets::PickupSpawn&) {}
+void Tessellar::handle(const TSPackets::PickupSpawn& packet) {
+  if (!m_entityManager->acceptsPlace(packet.entityId, {packet.x, packet.y, packet.z}))
+    return;
+  auto item = std::make_unique<Entities::Item>(packet.itemId, packet.count, packet.damage);
+  if (Entities::Movable* tracked = m_entityManager->spawn(packet.entityId, std::move(item)))
+    place(*tracked, packet.x, packet.y, packet.z, packet.rotation, packet.pitch);
+}
+
+// The item flies to whoever took it: the player, or an entity tracked here.
+// A collector that is neither takes it away at once; an item that is not
+// tracked changes nothing.
+void Tessellar::handle(const TSPackets::CollectItem& packet) {
+  logPacket(packet);
+  std::optional<Vox::Vector3DInt32> collector;
+  if (packet.collectorEntityId == m_session->playerEntityId())
+    collector = raised(positionUnits(m_player.feet()));
+  else if (const Entities::Movable* entity = tracked(packet.collectorEntityId))
+    collector = raised(entity->m_position);
+  m_entityManager->collect(packet.collectedEntityId, collector);
+}
 
 void Tessellar::handle(const TSPackets::PlayerListItem& packet) { m_playerList.apply(packet); }
 

@@ -49,6 +49,7 @@ InfoPanel Tessellar::infoPanel() const {
   panel.z = eye.z;
   panel.yaw = m_look.yaw;
   panel.pitch = m_look.pitch;
+  panel.onGround = m_player.onGround();
   panel.tickTime = m_lastTickTime;
   panel.frameTime = m_lastFrameTime;
   panel.framesPerSecond = m_headsUp->framesPerSecond();

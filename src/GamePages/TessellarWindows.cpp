@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "ChatText.h"
 #include "GamePages/ItemViews.h"
 #include "GamePages/Tessellar.h"
 #include "LocaleText.h"
@@ -40,7 +41,7 @@ std::string titleOf(const std::optional<Inventory::OpenWindow>& window) {
   if (!window)
     return "Inventory";
   if (!window->title.empty())
-    return utf8Prefix(localeToUtf8(window->title), MaxTitleBytes);
+    return utf8Prefix(withoutColourCodes(localeToUtf8(window->title)), MaxTitleBytes);
   static const char* const names[] = {"Chest", "Crafting", "Furnace", "Dispenser"};
   return window->type < 4 ? names[window->type] : "Chest";
 }

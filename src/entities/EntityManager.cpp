@@ -16,6 +16,7 @@
 #include "BlockLayers.h"
 #include "Entities/HeldItem.h"
 #include "Entities/InvalidEntity.h"
+#include "Entities/Item.h"
 #include "Entities/Named.h"
 #include "LocaleText.h"
 #include "MyOgre.h"
@@ -38,7 +39,8 @@ const char* const HeldItemMaterial = "Ferrowick/HeldItem";
 // model's units.
 const char* const HandBone = "rightArm";
 const Ogre::Vector3 HandOffset(0, -62, 10);
-// Items other than blocks show as a thin square, seen from the side.
+// Items other than blocks show as a thin square, seen from the side, in a
+// hand as on the ground.
 const Ogre::Vector3 FlatItemScale(0.15f, 1, 1);
 
 // The held-item material with the block's terrain picture, made once per
@@ -77,6 +79,8 @@ EntityManager::~EntityManager() {
       eraseNode(entry.first, *renderable);
     }
   }
+  for (const std::unique_ptr<Entities::Item>& item : m_flights)
+    eraseMesh(*item);
 }
 
 Entities::Movable* EntityManager::spawn(int id, std::unique_ptr<Entities::Movable> entity) {
@@ -94,6 +98,7 @@ Entities::Movable* EntityManager::spawn(int id, std::unique_ptr<Entities::Movabl
   node->setScale(scale, scale, scale);
   entity->m_sceneNode = node;
   addNameTag(id, *entity);
+  dressItem(*entity);
   int key = id;
   m_entities.insert(key, entity.release());
   return &get(id);
@@ -125,26 +130,68 @@ void EntityManager::destroy(int id) {
   m_entities.erase(id);
 }
 
+void EntityManager::collect(int id, const std::optional<Vox::Vector3DInt32>& collector) {
+  const auto found = m_entities.find(id);
+  if (found == m_entities.end() || !dynamic_cast<Entities::Item*>(found->second))
+    return;
+  std::unique_ptr<Entities::Item> item(
+      static_cast<Entities::Item*>(m_entities.release(found).release()));
+  if (collector && m_flights.size() < MaxEntities) {
+    item->flyTo(*collector);
+    m_flights.push_back(std::move(item));
+  } else {
+    eraseNode(id, *item);
+  }
+}
+
 void EntityManager::update() {
   for (auto entry : m_entities) {
     entry.second->update();
   }
+  flyOn();
   m_excessSpawns.end();
   m_outsideWorld.end();
 }
 
-// A player's name stands over the model's head; a name with nothing to show
-// gets no tag.
+// An item leaves on the update after it has arrived: it is drawn where it
+// was taken for one frame.
+void EntityManager::flyOn() {
+  for (auto flight = m_flights.begin(); flight != m_flights.end();) {
+    if ((*flight)->arrived()) {
+      eraseMesh(**flight);
+      flight = m_flights.erase(flight);
+    } else {
+      (*flight)->update();
+      ++flight;
+    }
+  }
+}
+
+// A player's name stands over the model's head, in the colours of its
+// codes; a name with nothing to show gets no tag.
 void EntityManager::addNameTag(int id, const Entities::Movable& entity) {
   const auto* player = dynamic_cast<const Entities::Named*>(&entity);
   if (!player)
     return;
-  const std::u32string name = NameTag::shownText(localeToCodePoints(player->m_name));
+  const std::vector<NameTag::Run> name = NameTag::shownRuns(localeToUtf8(player->m_name));
   if (name.empty())
     return;
   auto tag = std::make_unique<NameTag>(name, Entities::Named::NameHeight);
   entity.m_sceneNode->attachObject(tag.get());
   m_nameTags[id] = std::move(tag);
+}
+
+// An item on the ground shows as a hand holds it: a block in its picture,
+// anything else a thin square.
+void EntityManager::dressItem(const Entities::Movable& entity) {
+  const auto* item = dynamic_cast<const Entities::Item*>(&entity);
+  if (!item || entity.m_sceneNode->numAttachedObjects() == 0)
+    return;
+  const Entities::HeldItem held = Entities::heldItemOf(item->m_itemId);
+  auto* mesh = static_cast<Ogre::Entity*>(entity.m_sceneNode->getAttachedObject(0));
+  mesh->setMaterial(heldItemMaterial(held.blockType));
+  if (held.shape != Entities::HeldItem::Shape::Block)
+    entity.m_sceneNode->setScale(entity.m_sceneNode->getScale() * FlatItemScale);
 }
 
 void EntityManager::showHeldItem(int id) {
@@ -179,6 +226,10 @@ void EntityManager::dropHeldItem(int id) {
 void EntityManager::eraseNode(int id, Entities::Renderable& entity) {
   m_nameTags.erase(id);
   dropHeldItem(id);
+  eraseMesh(entity);
+}
+
+void EntityManager::eraseMesh(Entities::Renderable& entity) {
   if (entity.m_sceneNode) {
     m_ogre.eraseMesh(entity.m_sceneNode);
     entity.m_sceneNode = nullptr;

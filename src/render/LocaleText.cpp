@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cwchar>
+#include <utility>
 
 namespace {
 
@@ -26,6 +27,43 @@ void appendUtf8(std::string& out, char32_t c) {
 }
 
 bool isCodePoint(char32_t c) { return c < 0x110000 && (c < 0xD800 || c > 0xDFFF); }
+
+bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The character of the UTF-8 sequence at index and the bytes it takes; a
+// byte that starts no whole, shortest sequence of a code point is one
+// replacement character.
+std::pair<char32_t, std::size_t> utf8CharacterAt(const std::string& utf8, std::size_t index) {
+  const auto lead = static_cast<unsigned char>(utf8[index]);
+  std::size_t length = 0;
+  char32_t c = 0;
+  if (lead < 0x80)
+    return {lead, 1};
+  if (lead >= 0xC2 && lead < 0xE0) {
+    length = 2;
+    c = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead < 0xF0) {
+    length = 3;
+    c = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead < 0xF5) {
+    length = 4;
+    c = lead & 0x07;
+  } else {
+    return {Replacement, 1};
+  }
+  if (utf8.size() - index < length)
+    return {Replacement, 1};
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[index + i]);
+    if (!isContinuation(byte))
+      return {Replacement, 1};
+    c = (c << 6) | (byte & 0x3F);
+  }
+  const char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < shortest[length] || !isCodePoint(c))
+    return {Replacement, 1};
+  return {c, length};
+}
 
 } // namespace
 
@@ -62,6 +100,16 @@ std::string codePointsToUtf8(const std::u32string& text) {
   std::string out;
   for (char32_t c : text)
     appendUtf8(out, isCodePoint(c) ? c : Replacement);
+  return out;
+}
+
+std::u32string utf8ToCodePoints(const std::string& utf8) {
+  std::u32string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto [c, length] = utf8CharacterAt(utf8, i);
+    out += c;
+    i += length;
+  }
   return out;
 }
 

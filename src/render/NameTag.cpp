@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <OgreCamera.h>
@@ -16,6 +17,9 @@
 #include <OgreTechnique.h>
 #include <OgreTextureUnitState.h>
 #include <OgreViewport.h>
+
+#include "ChatText.h"
+#include "LocaleText.h"
 
 namespace {
 
@@ -94,42 +98,51 @@ void addQuad(std::vector<Vertex>& vertices, float left, float bottom, float widt
   vertices.insert(vertices.end(), {lowLeft, lowRight, highRight, lowLeft, highRight, highLeft});
 }
 
+std::array<std::uint8_t, 4> rgba(unsigned int rgb) {
+  return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+          static_cast<std::uint8_t>(rgb), 255};
+}
+
 // The text one letter high, its bottom middle at the origin, in the x-y
-// plane facing +z: each letter's shadow first, then the letters over them.
-std::vector<Vertex> layOut(const Ogre::Font& font, const std::u32string& text) {
+// plane facing +z: each letter's shadow first, then the letters in their
+// colours over them.
+std::vector<Vertex> layOut(const Ogre::Font& font, const std::vector<NameTag::Run>& runs) {
   struct Placed {
     float left, width;
     Ogre::Font::UVRect uv;
+    std::array<std::uint8_t, 4> rgba;
   };
   std::vector<Placed> placed;
   float width = 0;
-  for (char32_t c : text) {
-    Ogre::Font::UVRect uv = font.getGlyphTexCoords(c);
-    Ogre::Font::CodePoint shown = c;
-    if (uv.width() <= 0 && c != U' ' && c != 0xA0) {
-      shown = Fallback;
-      uv = font.getGlyphTexCoords(Fallback);
+  for (const NameTag::Run& run : runs) {
+    for (char32_t c : run.text) {
+      Ogre::Font::UVRect uv = font.getGlyphTexCoords(c);
+      Ogre::Font::CodePoint shown = c;
+      if (uv.width() <= 0 && c != U' ' && c != 0xA0) {
+        shown = Fallback;
+        uv = font.getGlyphTexCoords(Fallback);
+      }
+      const float glyphWidth = uv.width() > 0 ? font.getGlyphAspectRatio(shown) : SpaceWidth;
+      if (uv.width() > 0)
+        placed.push_back({width, glyphWidth, uv, rgba(run.colour)});
+      width += glyphWidth;
     }
-    const float glyphWidth = uv.width() > 0 ? font.getGlyphAspectRatio(shown) : SpaceWidth;
-    if (uv.width() > 0)
-      placed.push_back({width, glyphWidth, uv});
-    width += glyphWidth;
   }
   std::vector<Vertex> vertices;
   for (const Placed& glyph : placed)
     addQuad(vertices, glyph.left - width / 2 + ShadowOffset, -ShadowOffset, glyph.width, glyph.uv,
             {0, 0, 0, 200});
   for (const Placed& glyph : placed)
-    addQuad(vertices, glyph.left - width / 2, 0, glyph.width, glyph.uv, {255, 255, 255, 255});
+    addQuad(vertices, glyph.left - width / 2, 0, glyph.width, glyph.uv, glyph.rgba);
   return vertices;
 }
 
 } // namespace
 
-NameTag::NameTag(const std::u32string& name, float lift) : m_lift(lift) {
+NameTag::NameTag(const std::vector<Run>& name, float lift) : m_lift(lift) {
   setMaterial(material());
   mBox.setInfinite();
-  const std::vector<Vertex> vertices = layOut(font(), shownText(name));
+  const std::vector<Vertex> vertices = layOut(font(), name);
   mRenderOp.operationType = Ogre::RenderOperation::OT_TRIANGLE_LIST;
   mRenderOp.useIndexes = false;
   mRenderOp.vertexData = new Ogre::VertexData();
@@ -160,6 +173,19 @@ std::u32string NameTag::shownText(const std::u32string& name) {
       shown += c;
   }
   return shown;
+}
+
+std::vector<NameTag::Run> NameTag::shownRuns(const std::string& utf8Name) {
+  std::vector<Run> runs;
+  std::size_t left = MaxLength;
+  for (const ChatSegment& segment : chatSegments(utf8Name)) {
+    std::u32string text = shownText(utf8ToCodePoints(segment.text)).substr(0, left);
+    if (text.empty())
+      continue;
+    left -= text.size();
+    runs.push_back({std::move(text), chatColour(segment.colour)});
+  }
+  return runs;
 }
 
 // Turned as the camera is, so that the text faces it squarely, and scaled

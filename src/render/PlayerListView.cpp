@@ -4,6 +4,9 @@
 
 #include <imgui.h>
 
+#include "ChatText.h"
+#include "HudPaint.h"
+
 namespace {
 
 // The heads-up display's font size and spacing.
@@ -32,8 +35,23 @@ void drawText(ImDrawList& list, ImVec2 at, const std::string& text, ImU32 ink, f
                0, &clip);
 }
 
+// The name in the colours of its codes, cut off at the right edge of its
+// room.
+void drawName(ImDrawList& list, ImVec2 at, const std::string& name) {
+  const ImVec4 clip(at.x, at.y, at.x + NameWidth, at.y + RowHeight);
+  float x = at.x;
+  for (const ChatSegment& run : chatSegments(name)) {
+    list.AddText(ImGui::GetFont(), FontPixels, ImVec2(x, at.y),
+                 HudPaint::colour(chatColour(run.colour)), run.text.c_str(),
+                 run.text.c_str() + run.text.size(), 0, &clip);
+    x += textSize(run.text).x;
+    if (x >= clip.z)
+      return;
+  }
+}
+
 void drawRow(ImDrawList& list, ImVec2 at, const PlayerListRow& row) {
-  drawText(list, at, row.name, Ink, NameWidth);
+  drawName(list, at, row.name);
   const std::string ping = std::to_string(row.ping) + " ms";
   const float pingX = at.x + NameWidth + PingWidth - textSize(ping).x;
   drawText(list, ImVec2(pingX, at.y), ping, Faint, PingWidth);

@@ -4,6 +4,7 @@
 
 #include <OgreSceneNode.h>
 
+#include "Entities/Item.h"
 #include "Entities/Mobs/Skeleton.h"
 #include "Entities/Named.h"
 #include "HeadlessScene.h"
@@ -79,6 +80,17 @@ TEST_F(NodePlacement, RenderablePlacesTheNodeAtItsReportedPosition) {
   renderable.m_sceneNode = m_node;
   renderable.update();
   EXPECT_EQ(m_node->getPosition(), Ogre::Vector3(10.0f, 64.0f, -2.0f));
+}
+
+// The small block's centre stands half its width over the item's place.
+TEST_F(NodePlacement, ItemsMeshRestsOnItsPosition) {
+  Entities::Item item(4, 1, 0);
+  item.m_position = {32, 64, -16};
+  item.m_sceneNode = m_node;
+  item.update();
+  EXPECT_TRUE(m_node->getPosition().positionEquals(
+      Ogre::Vector3(1.0f, 2.0f + Entities::Item::Lift, -0.5f), 1e-6f))
+      << m_node->getPosition();
 }
 
 } // namespace

@@ -118,6 +118,39 @@ TEST_F(PageTest, SecondConnectStartsAnEmptyWorldWithoutGhosts) {
   pumpUntil([&] { return m_page->world()->model().isLoaded(chunk); });
 }
 
+// The information panel (F3) tells whether the player stands: on the floor,
+// and not once the server has put them high above it.
+TEST_F(PageTest, InformationPanelTellsWhetherThePlayerStands) {
+  connectAndLogIn();
+  serverSend(prechunk(0, 0, true));
+  serverSend(floorColumn(ChunkPosition(0, 0, 0)));
+  sync();
+  pressKey(OIS::KC_F3);
+  // A placed body stands still for a tick: the fall that the floor stops
+  // starts on the next.
+  const auto panelAfterTicks = [&](int ticks) {
+    for (int tick = 0; tick < ticks; ++tick) {
+      m_page->tick();
+      m_page->frame(1);
+    }
+    return m_page->headsUp().shown().info;
+  };
+  const auto says = [](const Lines& panel, const std::string& line) {
+    return std::find(panel.begin(), panel.end(), line) != panel.end();
+  };
+  correct(8.5, 5, 8.5);
+  const Lines standing = panelAfterTicks(3);
+  EXPECT_TRUE(says(standing, "On the ground")) << testing::PrintToString(standing);
+  EXPECT_FALSE(says(standing, "In the air"));
+  EXPECT_TRUE(says(standing, "Position 8.50 / 5.00 / 8.50")) << "on the floor's top";
+  correct(8.5, 40, 8.5);
+  for (int tick = 0; tick < 3; ++tick) {
+    const Lines falling = panelAfterTicks(1);
+    EXPECT_TRUE(says(falling, "In the air")) << testing::PrintToString(falling);
+    EXPECT_FALSE(says(falling, "On the ground"));
+  }
+}
+
 TEST_F(PageTest, ReturnKeyPutsTheEyeAboveTheLastPosition) {
   connectAndLogIn();
   serverSend(spawnPoint(3, 80, 4));

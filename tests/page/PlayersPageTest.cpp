@@ -1,9 +1,11 @@
 // Other players in the page's window: the player model in its pose, the
 // name over its head, readable at a distance and hidden behind terrain, and
-// the list of the server's players while Tab is held.
+// the list of the server's players while Tab is held; names in the colours
+// their codes give.
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -23,6 +25,26 @@
 namespace {
 
 bool isWhite(const Pixel& p) { return p.r > 220 && p.g > 220 && p.b > 220; }
+bool isRed(const Pixel& p) { return p.r > 200 && p.g < 130 && p.b < 130; }
+bool isLightBlue(const Pixel& p) { return p.b > 200 && p.r < 130 && p.g < 130; }
+
+// The section sign of the colour codes, and the "Â§" of servers that send
+// its UTF-8 bytes as code units, in UTF-8.
+const std::string Section = "\xC2\xA7";
+const std::string Misencoded = "\xC3\x82\xC2\xA7";
+
+// The client runs in the user's locale; these tests in one that holds the
+// section sign.
+class Utf8Locale {
+public:
+  Utf8Locale() : m_previous(std::setlocale(LC_ALL, nullptr)) { std::setlocale(LC_ALL, "C.UTF-8"); }
+  ~Utf8Locale() { std::setlocale(LC_ALL, m_previous.c_str()); }
+  Utf8Locale(const Utf8Locale&) = delete;
+  Utf8Locale& operator=(const Utf8Locale&) = delete;
+
+private:
+  std::string m_previous;
+};
 
 // A stone wall across chunk (0, 0, 0) at z = 8, x and y from 2 to 13, and
 // the camera six blocks in front of it, looking at it. The world holds
@@ -108,6 +130,20 @@ TEST_F(PlayersInView, NamesShowOverPlayersAndHideBehindTerrain) {
   EXPECT_LT(carolsName, bobsName * 2);
   EXPECT_EQ(named.count(above(nameAt(alice)), isWhite), 0) << "behind the wall";
   EXPECT_TRUE(m_capture->err().empty()) << testing::PrintToString(m_capture->err());
+}
+
+// Colour codes colour the letters after them and are not drawn themselves,
+// in either form of the section sign.
+TEST_F(PlayersInView, NamesShowInTheColoursOfTheirCodes) {
+  const Utf8Locale locale;
+  const Ogre::Vector3 bob(7, 4, 12), carol(25, 4, 0);
+  spawn(1, Section + "cBob", bob);
+  spawn(2, Misencoded + "9Carol", carol);
+  const Picture named = show();
+  EXPECT_GT(named.count(above(nameAt(bob)), isRed), 25);
+  EXPECT_GT(named.count(above(nameAt(carol)), isLightBlue), 25);
+  for (const Ogre::Vector3& feet : {bob, carol})
+    EXPECT_EQ(named.count(above(nameAt(feet)), isWhite), 0) << "no code drawn in white";
 }
 
 TEST_F(PlayersInView, NamesLeaveWithTheirPlayers) {
@@ -327,6 +363,28 @@ TEST_F(PlayerListKey, HoldingTabShowsTheNamesSent) {
   EXPECT_FALSE(m_page->headsUp().playersShown()) << "Tab while typing";
   xdotool({"keyup", "Tab"});
   ASSERT_TRUE(framesUntil([&] { return !m_page->shell().isKeyDown(OIS::KC_TAB); }));
+}
+
+// Names in the list are drawn in their colours, without their codes.
+TEST_F(PlayerListKey, NamesShowInTheColoursOfTheirCodes) {
+  const Utf8Locale locale;
+  connectAndLogIn();
+  serverSend(listItem(Section + "cRed", true, 5));
+  serverSend(listItem(Misencoded + "9Blue" + Section + "r", true, 5));
+  ASSERT_TRUE(pumpUntil([&] { return m_page->playerList().players().size() == 2; }));
+  xdotool({"keydown", "Tab"});
+  ASSERT_TRUE(framesUntil([&] { return m_page->headsUp().playersShown(); }));
+  const Picture shown = picture();
+  xdotool({"keyup", "Tab"});
+  int red = 0, blue = 0;
+  for (int index = 0; index < 2; ++index) {
+    red += shown.count(row(shown, index), isRed);
+    blue += shown.count(row(shown, index), isLightBlue);
+    EXPECT_EQ(shown.count(row(shown, index), isWhite), 0) << "no code drawn in white";
+  }
+  EXPECT_GT(red, 20);
+  EXPECT_GT(blue, 20);
+  ASSERT_TRUE(framesUntil([&] { return !m_page->headsUp().playersShown(); }));
 }
 
 // A new connection starts with an empty list.

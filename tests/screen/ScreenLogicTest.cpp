@@ -108,6 +108,27 @@ TEST(LocaleText, ConvertsThroughTheLocalesCharacterSet) {
   std::setlocale(LC_CTYPE, previous.c_str());
 }
 
+// Whatever the locale: a byte that starts no whole, shortest UTF-8
+// sequence of a code point is one "?".
+TEST(LocaleText, ReadsUtf8IntoCodePoints) {
+  const struct {
+    std::string utf8;
+    std::u32string codePoints;
+  } cases[] = {
+      {"plain", U"plain"},
+      {"gr\xC3\xBC\xC3\x9F \xE2\x82\xAC\xF0\x9F\x98\x80", U"gr\u00FC\u00DF \u20AC\U0001F600"},
+      {"bad \xFF byte", U"bad ? byte"},
+      {"cut \xE2\x82", U"cut ??"},
+      {"lone \x80\xBF", U"lone ??"},
+      {"overlong \xC0\xAF \xE0\x80\xAF", U"overlong ?? ???"},
+      {"surrogate \xED\xA0\x80", U"surrogate ???"},
+      {"beyond \xF4\x90\x80\x80", U"beyond ????"},
+      {"", U""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(utf8ToCodePoints(c.utf8), c.codePoints) << c.utf8;
+}
+
 OIS::KeyEvent key(OIS::KeyCode code, unsigned int text = 0) {
   return OIS::KeyEvent(nullptr, code, text);
 }

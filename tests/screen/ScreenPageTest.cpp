@@ -3,6 +3,7 @@
 // key bindings and mouse look from the file, the terrain's layers and
 // entities that face their look; against a scripted server in the test.
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <filesystem>
@@ -27,6 +28,8 @@ namespace {
 using GamePages::SessionStatus;
 
 const std::string Section = "\xC2\xA7";
+// The section sign from servers that send its UTF-8 bytes as code units.
+const std::string Misencoded = "\xC3\x82\xC2\xA7";
 
 class Screen : public DrawnPageTest {
 protected:
@@ -154,6 +157,33 @@ TEST_F(Screen, CrosshairStatusAndChatLinesAreDrawn) {
   EXPECT_GT(after.count(ChatArea, red), 10) << "\"red\" in its colour";
   EXPECT_GT(after.count(ChatArea, blue), 10) << "\"blue\" in its colour";
   EXPECT_EQ(before.count(ChatArea, red), 0);
+}
+
+// A line whose section signs came as "Â§" draws exactly as the same line
+// with proper signs, in the rows the newest line takes; the log keeps the
+// text as received.
+TEST_F(Screen, MisencodedColourCodesDrawAsColours) {
+  logIn();
+  const Picture before = frame();
+  const auto chatLine = [&](const std::string& sign) {
+    TSPackets::ChatMessage chat;
+    chat.message = "<Alice> " + sign + "cred " + sign + "9blue";
+    serverSend(chat);
+    EXPECT_TRUE(pumpUntil([&] { return m_capture->mentions("Chat: " + chat.message); }));
+    return frame();
+  };
+  const Picture proper = chatLine(Section);
+  int top = ChatArea.top + ChatArea.height, bottom = ChatArea.top;
+  for (int y = ChatArea.top; y < ChatArea.top + ChatArea.height; ++y)
+    if (proper.differing(before, Area{ChatArea.left, y, ChatArea.width, 1}) > 0) {
+      top = std::min(top, y);
+      bottom = std::max(bottom, y + 1);
+    }
+  ASSERT_LT(top, bottom) << "the line is drawn";
+  const Area newest{ChatArea.left, top, ChatArea.width, bottom - top};
+  const Picture misencoded = chatLine(Misencoded);
+  EXPECT_GT(misencoded.differing(before, newest), 100);
+  EXPECT_EQ(misencoded.differing(proper, newest), 0);
 }
 
 // F3 shows the panel over the world and hides it again; it no longer turns

@@ -5,8 +5,9 @@
 
 namespace {
 
-// The section sign in UTF-8.
-const std::string SectionSign = "\xC2\xA7";
+// The section sign in UTF-8: as servers that write its two UTF-8 bytes as
+// two UCS-2 code units (U+00C2 U+00A7, "Â§") send it, and as it is.
+const std::array<std::string, 2> SectionSigns = {"\xC3\x82\xC2\xA7", "\xC2\xA7"};
 
 const std::array<unsigned int, 16> Palette = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xFFAA00, 0xAAAAAA,
@@ -35,6 +36,14 @@ int colourOfCode(const std::string& code, int current) {
   return c == 'r' ? -1 : current;
 }
 
+// The bytes of the section sign at index, in either form; 0 for none.
+std::size_t sectionSignAt(const std::string& text, std::size_t index) {
+  for (const std::string& sign : SectionSigns)
+    if (text.compare(index, sign.size(), sign) == 0)
+      return sign.size();
+  return 0;
+}
+
 void append(std::vector<ChatSegment>& segments, std::string& text, int colour) {
   if (!text.empty())
     segments.push_back({text, colour});
@@ -49,13 +58,14 @@ std::vector<ChatSegment> chatSegments(const std::string& utf8) {
   int colour = -1;
   std::size_t i = 0;
   while (i < utf8.size()) {
-    if (utf8.compare(i, SectionSign.size(), SectionSign) != 0) {
+    const std::size_t sign = sectionSignAt(utf8, i);
+    if (sign == 0) {
       const std::size_t length = characterLength(utf8, i);
       text.append(utf8, i, length);
       i += length;
       continue;
     }
-    i += SectionSign.size();
+    i += sign;
     const std::size_t length = i < utf8.size() ? characterLength(utf8, i) : 0;
     const int next = colourOfCode(utf8.substr(i, length), colour);
     i += length;
