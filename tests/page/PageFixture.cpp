@@ -55,7 +55,11 @@ void PageTest::correct(double x, double y, double z) {
   packet.stance = y + 1.62;
   packet.z = z;
   serverSend(packet);
-  receivePosition();
+  // Ticks before it may have reported the old place; the echo carries the
+  // new one.
+  for (TSPackets::PlayerPosAndLook echo = receivePosition();
+       !HasFailure() && (echo.x != x || echo.y != y || echo.z != z);)
+    echo = receivePosition();
 }
 
 void PageTest::connectAndLogIn() {
