@@ -13,13 +13,14 @@
 #include <asio.hpp>
 
 #include "GamePage.h"
+#include "LoopControl.h"
 #include "TickSchedule.h"
 
-class Game {
+class Game final : public LoopControl {
 public:
-  using Clock = std::chrono::steady_clock;
-
-  static Game& instance();
+  Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
 
   GamePage* page() const;
   // The page becomes current at the start of the loop's next turn.
@@ -30,23 +31,12 @@ public:
   // whatever a tick, a frame or a completion handler throws (the I/O
   // service's own errors as asio::system_error).
   void run();
-  // Ends run() once the tick, frame or completion handler that calls it has
-  // returned; nothing else runs after it.
-  void stop();
-
-  // At most this many frames a second; 0 draws them back to back.
-  void setFrameRateLimit(int framesPerSecond);
-
-  // Inside a tick: when it fell due.
-  Clock::time_point tickDue() const { return m_tickDue; }
-
-  asio::io_service& ioService();
+  void stop() override;
+  void setFrameRateLimit(int framesPerSecond) override;
+  Clock::time_point tickDue() const override { return m_tickDue; }
+  asio::io_service& ioService() override;
 
 private:
-  Game();
-  Game(const Game&) = delete;
-  Game& operator=(const Game&) = delete;
-
   void takeNextPage();
   // Runs the ticks due now, oldest first; false when one of them stopped
   // the loop.
@@ -56,8 +46,6 @@ private:
   // Runs completion handlers until the deadline or until one has run;
   // sleeps meanwhile.
   void waitUntil(Clock::time_point deadline);
-
-  static Game instance_;
 
   asio::io_service m_ioService;
   GamePage* m_currentPage = nullptr;

@@ -1,15 +1,17 @@
 #ifndef RUN_GAME_H
 #define RUN_GAME_H
 
-// The program's top level: builds the page, runs the loop until it stops,
-// deletes the page and reports whatever exception ended it on standard error.
+// The program's top level: builds the loop and the page that it drives,
+// runs the loop until it stops, deletes the page and reports whatever
+// exception ended it on standard error.
 
 #include <functional>
 #include <memory>
 
 #include "GamePage.h"
+#include "LoopControl.h"
 
-using PageFactory = std::function<std::unique_ptr<GamePage>()>;
+using PageFactory = std::function<std::unique_ptr<GamePage>(LoopControl& loop)>;
 
 // Returns the process's exit status: 0 after a normal stop, 1 after an error
 // (an engine error reported as "OgreException: ...", any other as

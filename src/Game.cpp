@@ -4,11 +4,7 @@
 #include <iostream>
 
 
-Game Game::instance_;
-
 Game::Game() = default;
-
-Game& Game::instance() { return instance_; }
 
 GamePage* Game::page() const { return m_currentPage; }
 

@@ -11,11 +11,11 @@ int runGame(const PageFactory& makePage) {
   // Protocol strings convert through the locale's character set.
   std::setlocale(LC_ALL, "");
 
-  Game& game = Game::instance();
+  Game game;
   std::unique_ptr<GamePage> page;
   std::optional<FatalError> error;
   try {
-    page = makePage();
+    page = makePage(game);
     game.page(*page);
     game.run();
   } catch (...) {

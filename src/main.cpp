@@ -40,9 +40,9 @@ int main(int argc, char** argv) {
   if (const std::optional<int> status = readCommandLine(argc, argv, options))
     return *status;
   const std::string startedAs = argc > 0 && argv[0] ? argv[0] : "";
-  return runGame([&options, &startedAs] {
+  return runGame([&options, &startedAs](LoopControl& loop) {
     const Files::ClientFiles files =
         Files::findClientFiles(startedAs, options.settingsFile, std::cout);
-    return std::unique_ptr<GamePage>(new GamePages::Tessellar(options, files));
+    return std::unique_ptr<GamePage>(new GamePages::Tessellar(loop, options, files));
   });
 }

@@ -16,6 +16,7 @@
 #include "BlockOutline.h"
 #include "EntityManager.h"
 #include "GamePage.h"
+#include "LoopControl.h"
 #include "GamePages/ClientSettings.h"
 #include "GamePages/HeadsUp.h"
 #include "GamePages/LaunchOptions.h"
@@ -35,9 +36,9 @@ namespace GamePages {
 
 class Tessellar : public GamePage, private ShellListener {
 public:
-  // The options override the settings file for this run; `files` says where
-  // that file and the engine's files are.
-  explicit Tessellar(const LaunchOptions& options = LaunchOptions(),
+  // Driven by `loop`. The options override the settings file for this run;
+  // `files` says where that file and the engine's files are.
+  explicit Tessellar(LoopControl& loop, const LaunchOptions& options = LaunchOptions(),
                      const Files::ClientFiles& files = Files::ClientFiles());
   ~Tessellar() override;
 
@@ -178,7 +179,9 @@ private:
                         std::chrono::microseconds moveTime) const;
   void reportFrameTiming() const;
 
-  // First: the window opens before anything else and closes last.
+  LoopControl& m_loop;
+  // First of what the page owns: the window opens before anything else and
+  // closes last.
   MyOgre m_shell;
   ClientSettings m_settings;
   std::unique_ptr<ClientSession> m_session;

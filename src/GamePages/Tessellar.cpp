@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <iostream>
 
-#include "Game.h"
 #include "GamePages/KeyNames.h"
 #include "WorldBounds.h"
 #include "player/Placement.h"
@@ -48,10 +47,10 @@ void applyTextureFiltering(TextureFiltering filtering) {
 
 } // namespace
 
-Tessellar::Tessellar(const LaunchOptions& options, const Files::ClientFiles& files)
-    : m_shell(files.shell),
-      m_settings(readSettingsFile(files.settings, options)),
-      m_session(std::make_unique<ClientSession>(Game::instance().ioService())) {
+Tessellar::Tessellar(LoopControl& loop, const LaunchOptions& options,
+                     const Files::ClientFiles& files)
+    : m_loop(loop), m_shell(files.shell), m_settings(readSettingsFile(files.settings, options)),
+      m_session(std::make_unique<ClientSession>(loop.ioService())) {
   applyGraphicsSettings();
   m_session->setAccountServices(m_settings.accountServices);
   m_session->setStallTimeout(m_settings.stallTimeout);
@@ -86,7 +85,7 @@ void Tessellar::applyGraphicsSettings() {
     m_shell.camera()->setFarClipDistance(WorldView::farClipDistance(*m_settings.viewDistance));
   m_shell.setMouseLook(m_settings.mouseSensitivity, m_settings.invertMouse);
   m_shell.sky().setMode(m_settings.sky);
-  Game::instance().setFrameRateLimit(m_settings.frameRateLimit);
+  m_loop.setFrameRateLimit(m_settings.frameRateLimit);
 }
 
 // The session says what became of it on the status line; the player moves
@@ -162,7 +161,7 @@ void Tessellar::disconnectFromServer() {
   m_session->disconnect();
   m_entityManager.reset();
   m_world.reset();
-  Game::instance().stop();
+  m_loop.stop();
 }
 
 void Tessellar::returnToPosition() {

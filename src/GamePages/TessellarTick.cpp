@@ -5,7 +5,6 @@
 
 #include <iostream>
 
-#include "Game.h"
 #include "GamePages/ProtocolLook.h"
 #include "GamePages/Tessellar.h"
 #include "WorldBounds.h"
@@ -25,7 +24,7 @@ std::chrono::microseconds microsecondsSince(std::chrono::steady_clock::time_poin
 void Tessellar::tick() {
   const auto start = std::chrono::steady_clock::now();
   const auto late = std::chrono::duration_cast<std::chrono::microseconds>(
-      start - Game::instance().tickDue());
+      start - m_loop.tickDue());
   std::size_t meshesDrawn = 0;
   std::chrono::microseconds moveTime{0};
   m_session->paceTime();
@@ -88,7 +87,7 @@ void Tessellar::drawFrame(float progress) {
   m_headsUp->refresh(infoPanel());
   if (!m_shell.renderFrame()) {
     m_session->close();
-    Game::instance().stop();
+    m_loop.stop();
   }
 }
 

@@ -17,6 +17,8 @@ using Clock = Game::Clock;
 // Records its ticks and frames in order; scripts decide what each does.
 class RecordingPage : public GamePage {
 public:
+  explicit RecordingPage(Game& game) : game(game) {}
+
   struct Event {
     bool tick;
     Clock::time_point due; // ticks only
@@ -24,12 +26,13 @@ public:
     float progress;        // frames only
   };
 
+  Game& game;
   std::function<void(int)> onTick = [](int) {};
   std::function<void(int)> onFrame = [](int) {};
   std::vector<Event> events;
 
   void tick() override {
-    events.push_back({true, Game::instance().tickDue(), Clock::now(), 0});
+    events.push_back({true, game.tickDue(), Clock::now(), 0});
     onTick(ticks());
   }
   void frame(float progress) override {
@@ -52,22 +55,23 @@ private:
 };
 
 void run(RecordingPage& page, int frameRateLimit = 0) {
-  Game& game = Game::instance();
+  Game& game = page.game;
   game.setFrameRateLimit(frameRateLimit);
   game.page(page);
   game.run();
 }
 
 void stopAtTick(RecordingPage& page, int tick) {
-  page.onTick = [tick](int count) {
+  page.onTick = [&page, tick](int count) {
     if (count == tick)
-      Game::instance().stop();
+      page.game.stop();
   };
 }
 
 // Ticks fall due every 50 ms on one grid; frames run between them.
 TEST(GameLoop, TicksKeepTheirGridAndFramesRunBetweenThem) {
-  RecordingPage page;
+  Game game;
+  RecordingPage page(game);
   stopAtTick(page, 6);
   run(page);
 
@@ -90,7 +94,8 @@ TEST(GameLoop, TicksKeepTheirGridAndFramesRunBetweenThem) {
 // The ticks that fell due during a frame that took 175 ms run back to back
 // after it, on their grid points, before the next frame: none is lost.
 TEST(GameLoop, TheTicksASlowFrameCoveredRunBeforeTheNextFrame) {
-  RecordingPage page;
+  Game game;
+  RecordingPage page(game);
   const int slowFrame = 3;
   Clock::time_point slowEnd;
   page.onFrame = [&](int count) {
@@ -101,7 +106,7 @@ TEST(GameLoop, TheTicksASlowFrameCoveredRunBeforeTheNextFrame) {
   };
   page.onTick = [&](int) {
     if (page.frames() > slowFrame + 1)
-      Game::instance().stop();
+      page.game.stop();
   };
   run(page);
 
@@ -124,12 +129,13 @@ TEST(GameLoop, TheTicksASlowFrameCoveredRunBeforeTheNextFrame) {
 // says so in a line.
 TEST(GameLoop, TicksDroppedBehindAVerySlowFrameAreReported) {
   OutputCapture capture;
-  RecordingPage page;
+  Game game;
+  RecordingPage page(game);
   page.onFrame = [&](int count) {
     if (count == 2)
       std::this_thread::sleep_for(TickSchedule::Period * (TickSchedule::MaxCatchUp + 3));
     if (count == 3)
-      Game::instance().stop();
+      page.game.stop();
   };
   run(page);
 
@@ -143,7 +149,8 @@ TEST(GameLoop, TicksDroppedBehindAVerySlowFrameAreReported) {
 
 // With a limit of 20 frames a second, frames start at least 50 ms apart.
 TEST(GameLoop, TheFrameRateLimitSpacesTheFrames) {
-  RecordingPage page;
+  Game game;
+  RecordingPage page(game);
   stopAtTick(page, 8);
   run(page, 20);
 
@@ -156,30 +163,32 @@ TEST(GameLoop, TheFrameRateLimitSpacesTheFrames) {
 // Stopping inside a tick ends the loop before another frame; the loop can
 // run again afterwards.
 TEST(GameLoop, StopInsideATickEndsTheLoopAtOnce) {
-  RecordingPage page;
+  Game game;
+  RecordingPage page(game);
   stopAtTick(page, 3);
   run(page);
   ASSERT_TRUE(page.events.back().tick);
   EXPECT_EQ(page.ticks(), 3);
 
-  RecordingPage next;
+  RecordingPage next(game);
   stopAtTick(next, 1);
   run(next);
   EXPECT_EQ(next.ticks(), 1);
-  EXPECT_EQ(Game::instance().page(), &next);
+  EXPECT_EQ(game.page(), &next);
 }
 
 TEST(GameLoop, InstallingNoPageKeepsTheCurrentOne) {
-  RecordingPage page;
-  page.onTick = [](int count) {
+  Game game;
+  RecordingPage page(game);
+  page.onTick = [&](int count) {
     if (count == 1)
-      Game::instance().page(nullptr);
+      game.page(nullptr);
     if (count == 3)
-      Game::instance().stop();
+      page.game.stop();
   };
   run(page);
   EXPECT_EQ(page.ticks(), 3);
-  EXPECT_EQ(Game::instance().page(), &page);
+  EXPECT_EQ(game.page(), &page);
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "ChildProcess.h"
-#include "Game.h"
 #include "WorldBounds.h"
 
 void PageTest::SetUp() {
@@ -12,7 +11,7 @@ void PageTest::SetUp() {
   m_previousDirectory = std::filesystem::current_path();
   std::filesystem::current_path(m_directory.path());
   if (pageInSetUp())
-    m_page = std::make_unique<GamePages::Tessellar>();
+    m_page = std::make_unique<GamePages::Tessellar>(m_loop);
   m_capture = new OutputCapture();
 }
 
@@ -31,7 +30,7 @@ void PageTest::writeConfiguration(const std::string& extra) {
 }
 
 void PageTest::pump() {
-  asio::io_service& io = Game::instance().ioService();
+  asio::io_service& io = m_loop.ioService();
   io.restart();
   if (io.poll() == 0)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -69,7 +68,7 @@ void PageTest::connectAndLogIn() {
 }
 
 bool PageTest::clientIsQuiet() {
-  asio::io_service& io = Game::instance().ioService();
+  asio::io_service& io = m_loop.ioService();
   for (int i = 0; i < 20; ++i) {
     io.restart();
     io.poll();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Game.h"
 #include "GamePages/Tessellar.h"
 #include "OutputCapture.h"
 #include "PlayedServerTest.h"
@@ -51,6 +52,8 @@ protected:
 
   static TSPackets::Prechunk prechunk(std::int32_t chunkX, std::int32_t chunkZ, bool load);
 
+  // Each test's own loop, which its page runs on; it outlives the page.
+  Game m_loop;
   std::unique_ptr<GamePages::Tessellar> m_page;
   OutputCapture* m_capture = nullptr;
 

@@ -11,13 +11,13 @@
 #include <asio/error.hpp>
 #include <asio/system_error.hpp>
 
-#include "Game.h"
 #include "MyOgre.h"
 #include "RunGame.h"
 
 namespace {
 class ShellPage : public MyOgre, public GamePage {
 public:
+  explicit ShellPage(LoopControl& loop) : m_loop(loop) {}
   void tick() override {}
   void frame(float) override {
     if (!m_announced) {
@@ -26,11 +26,12 @@ public:
       std::cout << "window " << handle << std::endl;
       m_announced = true;
     }
-    if (!MyOgre::update(true)) Game::instance().stop();
+    if (!MyOgre::update(true)) m_loop.stop();
   }
-  void windowClosed() override { Game::instance().stop(); }
+  void windowClosed() override { m_loop.stop(); }
 
 private:
+  LoopControl& m_loop;
   bool m_announced = false;
 };
 
@@ -52,8 +53,8 @@ private:
   std::string m_mode;
 };
 
-std::unique_ptr<GamePage> makePage(const std::string& mode) {
-  if (mode == "shell") return std::make_unique<ShellPage>();
+std::unique_ptr<GamePage> makePage(const std::string& mode, LoopControl& loop) {
+  if (mode == "shell") return std::make_unique<ShellPage>(loop);
   if (mode == "runtime-error") throw std::runtime_error("bad value for fov");
   if (mode == "text") throw "cancelled configuration";
   if (mode == "int") throw 42;
@@ -63,5 +64,5 @@ std::unique_ptr<GamePage> makePage(const std::string& mode) {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "shell";
-  return runGame([&mode] { return makePage(mode); });
+  return runGame([&mode](LoopControl& loop) { return makePage(mode, loop); });
 }

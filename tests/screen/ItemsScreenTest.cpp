@@ -22,7 +22,7 @@ protected:
     DrawnPageTest::SetUp();
     if (HasFatalFailure())
       return;
-    m_page = std::make_unique<GamePages::Tessellar>();
+    m_page = std::make_unique<GamePages::Tessellar>(m_loop);
     tick();
   }
 

@@ -19,7 +19,6 @@
 #include <OgreTextureManager.h>
 
 #include "BlockLayers.h"
-#include "Game.h"
 #include "DrawnPageTest.h"
 #include "TerrainMaterial.h"
 
@@ -49,7 +48,7 @@ protected:
   // display shows from the second on.
   void openPage(const GamePages::LaunchOptions& options = {}) {
     m_page.reset();
-    m_page = std::make_unique<GamePages::Tessellar>(options);
+    m_page = std::make_unique<GamePages::Tessellar>(m_loop, options);
     tick();
   }
 
@@ -258,7 +257,7 @@ TEST_F(Screen, SessionsEndWithoutEndingTheProgram) {
   pumpUntil([&] { return status().state() == SessionStatus::State::Kicked; });
   // The loop goes on: what is posted to it now still runs.
   bool ran = false;
-  asio::post(Game::instance().ioService(), [&] { ran = true; });
+  asio::post(m_loop.ioService(), [&] { ran = true; });
   EXPECT_TRUE(pumpUntil([&] { return ran; }));
   EXPECT_FALSE(m_page->connected()) << "the kick closes the connection at once";
   EXPECT_EQ(status().text(), "Kicked by the server: Server is full - press 8 to connect again");
