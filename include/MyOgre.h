@@ -67,8 +67,8 @@ public:
   void windowClosed(Ogre::RenderWindow* closed) override;
 
   // Key and button state as of the last pumpInput(); false without input.
-  bool isKeyDown(const OIS::KeyCode& key);
-  bool isMouseButtonDown(const OIS::MouseButtonID& button);
+  bool isKeyDown(const OIS::KeyCode& key) const;
+  bool isMouseButtonDown(const OIS::MouseButtonID& button) const;
 
   // Frees the pointer (shown, not held in the window, the look no longer
   // following it; it starts at the window's centre) or takes it back for

@@ -42,7 +42,8 @@ std::size_t argument(int argc, char** argv, int index, std::size_t fallback) {
 double wholeParse(const std::string& packet) {
   asio::io_service io;
   TimedSession session(io);
-  session.dispatch().on<TSPackets::EntityMetadata>([](const TSPackets::EntityMetadata&) {});
+  session.dispatch().on<TSPackets::EntityMetadata>("entities",
+                                                   [](const TSPackets::EntityMetadata&) {});
   std::vector<double> times;
   for (int trial = 0; trial < Trials; ++trial) {
     ByteReader reader(reinterpret_cast<const unsigned char*>(packet.data()), packet.size());
@@ -66,7 +67,7 @@ int run(int argc, char** argv) {
   asio::io_service io;
   TimedSession session(io);
   session.dispatch().on<TSPackets::EntityMetadata>(
-      [&](const TSPackets::EntityMetadata& metadata) { entries = metadata.metadata.size(); });
+      "entities", [&](const TSPackets::EntityMetadata& metadata) { entries = metadata.metadata.size(); });
   Trickler server(packet, segment, period);
   const auto start = std::chrono::steady_clock::now();
   session.run(server.port(), StallTimeout);

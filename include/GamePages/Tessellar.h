@@ -1,11 +1,11 @@
 #ifndef GAME_PAGES_TESSELLAR_H
 #define GAME_PAGES_TESSELLAR_H
 
-// The game page joins the parts: the render shell (window, input, overlay),
-// the session with the server, the player, and the world and the entities
-// of each connection, whose packets reach it through the session's
-// dispatch. It reads "tessellar.cfg", runs the key commands, and is what
-// the loop ticks and draws: the tick moves the game on, the frame shows it.
+// The client: the render shell (window, input, overlay), the settings from
+// "tessellar.cfg", the session with the server, the heads-up display, the
+// screens and their router, and the play of the connection under way. It
+// is what the loop ticks and draws: the tick moves the play on, the frame
+// shows it.
 
 #include <chrono>
 #include <cstddef>
@@ -14,27 +14,24 @@
 #include <optional>
 
 #include "BlockOutline.h"
-#include "EntityManager.h"
 #include "GamePage.h"
-#include "LoopControl.h"
 #include "GamePages/ClientSettings.h"
 #include "GamePages/HeadsUp.h"
 #include "GamePages/LaunchOptions.h"
-#include "GamePages/Player.h"
+#include "LoopControl.h"
 #include "MyOgre.h"
 #include "ShellListener.h"
 #include "TSPackets.h"
 #include "files/ClientFiles.h"
-#include "player/Hand.h"
+#include "play/Play.h"
+#include "screens/ScreenStack.h"
 #include "session/ClientSession.h"
-#include "inventory/Health.h"
-#include "inventory/Inventory.h"
-#include "session/PlayerList.h"
-#include "world/World.h"
+
+class WorldScreen;
 
 namespace GamePages {
 
-class Tessellar : public GamePage, private ShellListener {
+class Tessellar : public GamePage, private ShellListener, private SessionListener {
 public:
   // Driven by `loop`. The options override the settings file for this run;
   // `files` says where that file and the engine's files are.
@@ -45,176 +42,110 @@ public:
   void tick() override;
   void frame(float progress) override;
 
-  // The window and its input: keys reach the page through it.
-  MyOgre& shell() { return m_shell; }
-
-  // Read-only views of the page's state; the world and the entities are null
-  // without a connection.
-  const TSPackets::PlayerPosAndLook& positionPacket() const { return m_session->position(); }
-  std::int64_t localTick() const { return m_session->localTick(); }
-  std::int64_t serverTime() const { return m_session->serverTime(); }
-  World* world() const { return m_world.get(); }
-  EntityManager* entityManager() const { return m_entityManager.get(); }
-  const MovementKeys& movementKeys() const { return m_settings.keys.movement; }
-  const ClientSettings& settings() const { return m_settings; }
-  const HeadsUp& headsUp() const { return *m_headsUp; }
-  // The server's players in this session.
-  const PlayerList& playerList() const { return m_playerList; }
-  // Where the last tick left the player's eye; frames draw the camera
-  // between it and the tick before.
-  Vox::Vector3DFloat eye() const { return m_player.eye().current(); }
-  const Player& player() const { return m_player; }
-  // The block the last tick aimed at; none when nothing is within reach.
-  const std::optional<AimedBlock>& aim() const { return m_aim; }
-  // From the connect key until the session ends.
-  bool connected() const { return m_session->isConnected(); }
-  // The player's items and health as the server gave them.
-  const Inventory& inventory() const { return m_inventory; }
-  const Health& health() const { return m_health; }
-  // Whether a window's screen is up over the world.
-  bool screenOpen() const { return m_screenOpen; }
-
-private:
-  bool keyPressed(const OIS::KeyEvent& event) override;
-  void mouseWheel(int notches) override;
-  void keyReleased(const OIS::KeyEvent& event) override;
-  void mousePressed(OIS::MouseButtonID button) override;
-  void mouseReleased(OIS::MouseButtonID button) override;
-  void windowClosed() override;
-  // The dig and place buttons; false for any other.
-  bool handButton(const ButtonBinding& button, bool pressed);
-
-  // Applies the graphics settings to the shell and the loop.
-  void applyGraphicsSettings();
-  // Packets of the class go to the page's handler for them.
-  template <class Packet> void handleHere() {
-    m_session->dispatch().on<Packet>([this](const Packet& packet) { handle(packet); });
-  }
-  void registerChunkHandlers();
-  void registerEntityHandlers();
-  void registerChatHandlers();
-  // Has the session tell the page what became of it.
-  void followSession();
-  // The session's events of the player's items, health and new lives, and
-  // of the windows the server opens.
-  void followItems(ClientSession::Events& events);
-  void followWindows(ClientSession::Events& events);
-
-  void handle(const TSPackets::ChatMessage& packet);
-  void handle(const TSPackets::MapChunk& packet);
-  void handle(const TSPackets::Prechunk& packet);
-  void handle(const TSPackets::MultiBlockChange& packet);
-  void handle(const TSPackets::BlockChange& packet);
-  void handle(const TSPackets::EntityRelativeMove& packet);
-  void handle(const TSPackets::EntityLook& packet);
-  void handle(const TSPackets::EntityLookAndMove& packet);
-  void handle(const TSPackets::EntityTeleport& packet);
-  void handle(const TSPackets::EntityVelocity& packet);
-  void handle(const TSPackets::DestroyEntity& packet);
-  void handle(const TSPackets::NamedEntitySpawn& packet);
-  void handle(const TSPackets::MobSpawn& packet);
-  void handle(const TSPackets::PickupSpawn& packet);
-  void handle(const TSPackets::CollectItem& packet);
-  void handle(const TSPackets::PlayerListItem& packet);
-  void handle(const TSPackets::EntityEquipment& packet);
-  // The entity with the id; null when it is not tracked.
-  Entities::Movable* tracked(int entityId);
-
-  // The keys of the hotbar, the inventory and the respawn; false for a key
-  // they do not take.
-  bool itemKeyPressed(OIS::KeyCode key);
-  void holdSlot(int slot);
-  void respawned(bool newDimension);
-  void requestRespawn();
-  // Whether the player walks and acts: not while dead.
-  bool playerActs() const;
-  // The stack in the hand, as a place carries it.
-  HeldItem heldItem() const;
-  // Hands the hotbar and the health to the heads-up display.
-  void showPlayerState();
-
-  // The inventory's key, and the keys of an open screen; false for a key
-  // they leave to the rest.
-  bool windowKeyPressed(OIS::KeyCode key);
-  // Closes the screen and its window; the server hears of it when told to.
-  void closeScreen(bool tellServer);
-  void screenClicked(OIS::MouseButtonID button);
-  void deathScreenClicked();
-  ImVec2 displaySize() const;
-  // Where the open screen's slots are.
-  WindowLayout windowLayout() const;
-  // Hands the open screen to the heads-up display and frees the pointer
-  // while a screen is up.
-  void showWindowScreen();
-  // A fresh world and entities for a new connection or a new dimension.
-  void startWorld();
-
+  // The key commands: connect (a session under way ends with a goodbye
+  // first), say goodbye and quit, put the player back at the last place
+  // reported.
   void connectToServer();
   void disconnectFromServer();
   void returnToPosition();
-  void openChat(const OIS::KeyEvent& event);
-  void typeChat(const OIS::KeyEvent& event);
+  // Opens the chat line, starting with `start`.
+  void openChat(std::u32string start);
+  // Sends a chat line, once the server has taken the login.
   void sendChat(const std::u32string& line);
-  InfoPanel infoPanel() const;
+
+  // The window and its input: keys reach the client through it.
+  MyOgre& shell() { return m_shell; }
+  const MyOgre& shell() const { return m_shell; }
+  const ClientSettings& settings() const { return m_settings; }
+  const MovementKeys& movementKeys() const { return m_settings.keys.movement; }
+  ClientSession& session() { return *m_session; }
+  HeadsUp& headsUp() { return *m_headsUp; }
+  const HeadsUp& headsUp() const { return *m_headsUp; }
+  ScreenStack& screens() { return m_screens; }
+  // The play of the connection under way; null without one.
+  Play* play() { return m_play.get(); }
+  const Play* play() const { return m_play.get(); }
+  // The window's size in pixels.
+  ImVec2 displaySize() const;
+
+  // Read-only views for the tests; the world, the entities and what the
+  // play holds exist only with a play.
+  const TSPackets::PlayerPosAndLook& positionPacket() const { return m_session->position(); }
+  std::int64_t localTick() const { return m_session->localTick(); }
+  std::int64_t serverTime() const { return m_session->serverTime(); }
+  World* world() { return m_play ? &m_play->world() : nullptr; }
+  EntityManager* entityManager() { return m_play ? &m_play->entities() : nullptr; }
+  const PlayerList& playerList() const { return playing().players(); }
+  const Inventory& inventory() const { return playing().inventory(); }
+  const Health& health() const { return playing().health(); }
+  const Player& player() const { return playing().player(); }
+  const std::optional<AimedBlock>& aim() const { return playing().aim(); }
+  // Where the last tick left the player's eye; frames draw the camera
+  // between it and the tick before.
+  Vox::Vector3DFloat eye() const { return player().eye().current(); }
+  // From the connect key until the session ends.
+  bool connected() const { return m_session->isConnected(); }
+  // Whether a window's screen is up over the world, or comes up with the
+  // next frame.
+  bool screenOpen() const;
+
+private:
+  // ShellListener: the keys and clicks go through the screens.
+  bool keyPressed(const OIS::KeyEvent& event) override;
+  void keyReleased(const OIS::KeyEvent& event) override;
+  void mousePressed(OIS::MouseButtonID button) override;
+  void mouseReleased(OIS::MouseButtonID button) override;
+  void mouseWheel(int notches) override;
+  void windowClosed() override;
+
+  // SessionListener: the status line, and the player in the play.
+  void loggedIn() override;
+  void placed(double x, double feetY, double z) override;
+  void turned(const PlayerLook& look) override;
+  double chooseFeet(double x, double y, double stance, double z) override;
+  void respawned(bool newDimension) override;
+  void ended(const SessionEnd& end) override;
+
+  const Play& playing() const;
+  // Drops the play of a session that has ended.
+  void dropEndedPlay();
+  // Applies the graphics settings to the shell and the loop.
+  void applyGraphicsSettings();
+  // The chat lines go to the heads-up display.
+  void handle(const TSPackets::ChatMessage& packet);
+  // The play's screens: the death screen while the player is dead, a
+  // window's while one is shown and the player lives. Those that have
+  // closed go.
+  void followPlay();
+  // The look the camera shows, in the protocol's convention.
+  PlayerLook cameraLook() const;
+  Play::Input playInput();
+  void drawFrame(float progress);
+  void showPlay();
   // Shows the server's players while the list key is held (not while the
   // player types).
   void showPlayerList();
-  void placePlayer(double x, double feetY, double z);
-  // Of a position's y and stance that disagree, the feet's height.
-  double chooseFeet(double x, double y, double stance, double z);
-  // Lifts a player whom the server placed inside the ground to where the
-  // body fits, once the column has arrived.
-  void settle(const BlockSource& blocks);
-  void moveCamera(const Vox::Vector3DFloat& eye);
-  void turnPlayer(const ClientSession::Look& look);
-  void applyLook();
-  PlayerBody::Controls movementControls();
-  void moveAndAim();
-  void useHand();
-  void sendHand(const Hand::Packets& packets);
-  void reportRunning();
-  void reportPosition();
-  void drawFrame(float progress);
-  void reportTickTiming(std::chrono::microseconds late, std::size_t meshesDrawn,
-                        std::chrono::microseconds moveTime) const;
+  InfoPanel infoPanel() const;
+  void reportTickTiming(std::chrono::microseconds late, const Play::TickCosts& costs) const;
   void reportFrameTiming() const;
 
   LoopControl& m_loop;
-  // First of what the page owns: the window opens before anything else and
-  // closes last.
+  // First of what the client owns: the window opens before anything else
+  // and closes last.
   MyOgre m_shell;
   ClientSettings m_settings;
   std::unique_ptr<ClientSession> m_session;
-  // The player's look in the protocol's convention, as the last tick took it
-  // from the camera.
-  ClientSession::Look m_look;
-  Player m_player;
-  // The server placed the player and their column has not been looked at
-  // since: they may stand inside the ground.
-  bool m_unsettled = false;
-  // What the last tick aimed at, and its block's type.
-  std::optional<AimedBlock> m_aim;
-  std::uint8_t m_aimedType = 0;
-  Hand m_hand;
-  // Pressed since the last tick, and the dig button held now.
-  Hand::Buttons m_handPresses;
-  bool m_digHeld = false;
-  // As last told to the server.
-  bool m_running = false;
   std::unique_ptr<BlockOutline> m_outline;
-  std::unique_ptr<EntityManager> m_entityManager;
-  std::unique_ptr<World> m_world;
-  PlayerList m_playerList;
   std::unique_ptr<HeadsUp> m_headsUp;
-  Inventory m_inventory;
-  Health m_health;
-  // Whether a window's screen is up: the player's own or the one the server
-  // opened.
-  bool m_screenOpen = false;
-  // The fuel bar's value when the fuel burning now was put on.
-  int m_fuelPeak = 0;
-  // When the held slot was last chosen: its item's name shows for a moment.
-  std::optional<std::chrono::steady_clock::time_point> m_heldChosenAt;
+  ScreenStack m_screens;
+  WorldScreen* m_worldScreen = nullptr;
+  std::unique_ptr<Play> m_play;
+  // The session of the play has ended: the play goes at the next tick or
+  // frame.
+  bool m_playOver = false;
+  // After the play, so that the play's packets go back to the log before
+  // the chat's routes go.
+  std::optional<PacketRoutes> m_chatRoutes;
   std::chrono::microseconds m_lastTickTime{0};
   std::chrono::microseconds m_lastFrameTime{0};
   std::uint64_t m_frames = 0;

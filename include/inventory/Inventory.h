@@ -78,9 +78,19 @@ public:
   // below, or a slot count below 0 or above 127.
   bool open(int windowId, std::uint8_t type, std::string title, int slotCount);
   // CloseWindow, or the player closing it: the open window goes (whatever
-  // its id when none is given); its clicks are forgotten.
+  // its id when none is given, and the player's own with it); its clicks
+  // are forgotten.
   void close(std::optional<int> windowId = std::nullopt);
   const std::optional<OpenWindow>& openWindow() const { return m_open; }
+
+  // Whether a window is up on the screen: the one the server opened, or the
+  // player's own that they opened.
+  bool shown() const { return m_open.has_value() || m_ownShown; }
+  // The player opens their own window.
+  void showOwn() { m_ownShown = true; }
+  // The window on the screen closes, the player's doing or the server's:
+  // the server takes back the stack on the cursor.
+  void closeWindow();
   // UpdateProgressBar for the open window; false when it is not open or the
   // bar's number is not 0 to 15.
   bool setProgress(int windowId, int bar, int value);
@@ -140,6 +150,7 @@ private:
 
   std::vector<ItemStack> m_player = std::vector<ItemStack>(PlayerSlots);
   std::optional<OpenWindow> m_open;
+  bool m_ownShown = false;
   ItemStack m_cursor;
   int m_held = 0;
   std::int16_t m_lastAction = 0;

@@ -4,8 +4,10 @@
 // The client's side of a session with a game server, above its connection:
 // the handshake and the account login, the Login, keep-alives, the server's
 // time and the pacing of the ticks against it, where the server places the
-// player, the kick, the goodbye, and the position reported every tick.
-// Every other packet goes to the handler registered for it in dispatch().
+// player, the respawns, the kick, the goodbye, and the position reported
+// every tick. It tells its listener what became of the session and of the
+// player; every other packet goes to the part of the client that owns it,
+// through dispatch().
 //
 // A session ends on any fault of the server, the link or the account
 // services without ending anything else; connect() starts the next one.
@@ -26,20 +28,15 @@
 #include "Connection.h"
 #include "SessionEnd.h"
 #include "TSPackets.h"
-#include "inventory/ItemStack.h"
 #include "session/PacketDispatch.h"
+#include "session/PacketSender.h"
+#include "session/SessionListener.h"
 #include "session/TimePacing.h"
 
-class ClientSession : private Connection::Handler {
+class ClientSession : public PacketSender, private Connection::Handler {
 public:
   using Clock = std::chrono::steady_clock;
-
-  // The player's look as the protocol carries it, in degrees: yaw 0 looking
-  // along +z, pitch positive looking down.
-  struct Look {
-    float yaw = 0;
-    float pitch = 0;
-  };
+  using Look = PlayerLook;
 
   // What a tick reports: where the player's feet are, in blocks, the look,
   // and whether the feet stand on the ground.
@@ -51,59 +48,24 @@ public:
     bool onGround = false;
   };
 
-  // What the session tells the layer above, on the loop's thread. Each may
-  // be empty; none may throw.
-  struct Events {
-    // The server has taken the login.
-    std::function<void()> loggedIn;
-    // The server has placed the player with the feet at x, feetY, z: its
-    // first spawn point, or a position it sets.
-    std::function<void(double x, double feetY, double z)> placed;
-    // The session has ended, once per session; also when the player closed
-    // it (kind Closed).
-    std::function<void(const SessionEnd&)> ended;
-    // The server turns the player to the look (with a position correction).
-    std::function<void(const Look&)> turned;
-    // Of the two fields of a position whose stance and y disagree beyond
-    // what the protocol allows, the one that holds the feet's height at x,
-    // z (the layer above looks at the blocks); without it, y.
-    std::function<double(double x, double y, double stance, double z)> chooseFeet;
-
-    // The player's items and windows: WindowItems, SetSlot (window and slot
-    // -1: the cursor), OpenWindow, CloseWindow, UpdateProgressBar and the
-    // server's answer to a click.
-    std::function<void(int windowId, const std::vector<ItemStack>& stacks)> windowItems;
-    std::function<void(int windowId, int slot, const ItemStack& stack)> slotSet;
-    std::function<void(int windowId, int type, const std::string& title, int slotCount)>
-        windowOpened;
-    std::function<void(int windowId)> windowClosed;
-    std::function<void(int windowId, int bar, int value)> progressBar;
-    std::function<void(int windowId, std::int16_t action, bool accepted)> clickAnswered;
-    // UpdateHealth: health and food in half points, 20 full.
-    std::function<void(int health, int food)> health;
-    // The server's Respawn, after the player's death or to another
-    // dimension. In another dimension a new world follows, as after the
-    // login; in the same one the world stays as it is.
-    std::function<void(bool newDimension)> respawned;
-  };
-
   // Looks hosts up with `lookup`, or on threads of its own when it is null.
   explicit ClientSession(asio::io_service& ioService, std::unique_ptr<HostLookup> lookup = nullptr);
   ~ClientSession();
   ClientSession(const ClientSession&) = delete;
   ClientSession& operator=(const ClientSession&) = delete;
 
-  void setEvents(Events events) { m_events = std::move(events); }
+  // Who hears of the session's events; it must outlive the session or be
+  // unset.
+  void setListener(SessionListener* listener) { m_listener = listener; }
   // Where the account login and the session join are sent.
   void setAccountServices(AccountServices services) { m_accountServices = std::move(services); }
   // How long a packet may take to arrive once its first byte has come, and
   // how long queued output may wait for the server to take any of it.
   void setStallTimeout(std::chrono::milliseconds limit) { m_connection.setStallTimeout(limit); }
 
-  // Where the packets go. The session handles Ping, Login, HandShake,
-  // TimeUpdate, SpawnPoint, PlayerPosAndLook, PlayerPosition, StateChange
-  // and Disconnect itself, and the packets of the player's items, health and
-  // respawn that its events tell of: those are not registered elsewhere.
+  // Where the packets go. The session owns Ping, Login, HandShake,
+  // TimeUpdate, SpawnPoint, PlayerPosAndLook, PlayerPosition, StateChange,
+  // Respawn and Disconnect.
   PacketDispatch& dispatch() { return m_dispatch; }
 
   // Says goodbye to the server of a session under way, then connects to
@@ -117,7 +79,7 @@ public:
   // Closes the connection without a word to the server.
   void close() { m_connection.disconnect(); }
   // Queues the packet; it leaves at the connection's next flush.
-  void send(const TSPackets::Packet& packet) { m_connection.send(packet); }
+  void send(const TSPackets::Packet& packet) override { m_connection.send(packet); }
   // Sends what is queued now: at the end of every tick and after the input
   // of every frame, so that nothing waits for the server to send something.
   void flush() { m_connection.flush(); }
@@ -157,7 +119,7 @@ private:
 
   // Packets of the class go to the session's own handler.
   template <class Packet> void handleHere() {
-    m_dispatch.on<Packet>([this](const Packet& packet) { handle(packet); });
+    m_routes.on<Packet>([this](const Packet& packet) { handle(packet); });
   }
   void handle(const TSPackets::Ping& packet);
   void handle(const TSPackets::Login& packet);
@@ -168,19 +130,11 @@ private:
   void handle(const TSPackets::PlayerPosition& packet);
   void handle(const TSPackets::StateChange& packet);
   void handle(const TSPackets::Disconnect& packet);
-  void handle(const TSPackets::WindowItems& packet);
-  void handle(const TSPackets::SetSlot& packet);
-  void handle(const TSPackets::OpenWindow& packet);
-  void handle(const TSPackets::CloseWindow& packet);
-  void handle(const TSPackets::UpdateProgressBar& packet);
-  void handle(const TSPackets::Transaction& packet);
-  void handle(const TSPackets::UpdateHealth& packet);
   void handle(const TSPackets::Respawn& packet);
-  void handleItemsHere();
 
   void place(double x, double feetY, double z);
   // Takes the server's position for the player's, its look aside; the
-  // feet's height as chooseFeet says when the stance and y disagree.
+  // feet's height as the listener chooses when the stance and y disagree.
   template <class Position> void takePosition(const Position& position);
   void sayGoodbye();
   void startAccountLogin(const std::string& hash);
@@ -189,7 +143,8 @@ private:
 
   asio::io_service& m_ioService;
   PacketDispatch m_dispatch;
-  Events m_events;
+  PacketRoutes m_routes{m_dispatch, "session"};
+  SessionListener* m_listener = nullptr;
   std::string m_userName;
   std::string m_password;
   std::string m_sessionId;

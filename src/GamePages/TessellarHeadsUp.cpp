@@ -1,28 +1,55 @@
-// The game page's side of the heads-up display: chat in and out, the
-// session's status, the information panel, the list of players.
+// The client's side of the heads-up display: chat in and out, the
+// information panel, the list of players, and the player's hotbar, health
+// and dig.
 
+#include "GamePages/ItemViews.h"
+#include "GamePages/KeyNames.h"
 #include "GamePages/Tessellar.h"
 #include "LocaleText.h"
+#include "screens/ChatScreen.h"
 #include "session/PacketLog.h"
 
 namespace GamePages {
 
-void Tessellar::registerChatHandlers() { handleHere<TSPackets::ChatMessage>(); }
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long the held item's name shows after a change, the last part fading.
+const Clock::duration NameShown = std::chrono::milliseconds(2000);
+const Clock::duration NameFading = std::chrono::milliseconds(500);
+
+float nameOpacity(std::optional<Clock::time_point> chosenAt, Clock::time_point now) {
+  if (!chosenAt || now - *chosenAt >= NameShown)
+    return 0;
+  const Clock::duration left = NameShown - (now - *chosenAt);
+  if (left >= NameFading)
+    return 1;
+  return std::chrono::duration<float>(left) / std::chrono::duration<float>(NameFading);
+}
+
+HotbarView hotbarView(const Play& play, Clock::time_point now) {
+  const Inventory& inventory = play.inventory();
+  HotbarView hotbar;
+  for (int slot = 0; slot < Inventory::HotbarSlots; ++slot)
+    hotbar.slots[static_cast<std::size_t>(slot)] = slotView(inventory.hotbar(slot));
+  hotbar.held = inventory.held();
+  hotbar.heldName = itemName(inventory.heldStack());
+  hotbar.nameOpacity = nameOpacity(play.heldChosenAt(), now);
+  return hotbar;
+}
+
+} // namespace
 
 void Tessellar::handle(const TSPackets::ChatMessage& packet) {
   logPacket(packet);
   m_headsUp->chatReceived(packet.message);
 }
 
-// "/" starts the line with itself, so that a command is one key shorter.
-void Tessellar::openChat(const OIS::KeyEvent& event) {
-  m_headsUp->chatInput().open(event.text == '/' ? U"/" : U"");
-}
-
-void Tessellar::typeChat(const OIS::KeyEvent& event) {
-  ChatInput& input = m_headsUp->chatInput();
-  if (input.keyPressed(event) == ChatInput::Outcome::Send && !input.text().empty())
-    sendChat(input.text());
+void Tessellar::openChat(std::u32string start) {
+  m_headsUp->chatInput().open(std::move(start));
+  if (!m_screens.contains(Screen::Layer::Chat))
+    m_screens.push(std::make_unique<ChatScreen>(*this));
 }
 
 // Chat goes to the server only once it has taken the login.
@@ -38,24 +65,61 @@ void Tessellar::sendChat(const std::u32string& line) {
 
 void Tessellar::showPlayerList() {
   const bool held = m_shell.isKeyDown(m_settings.keys.playerList);
-  m_headsUp->showPlayers(held && !m_headsUp->chatInput().isOpen() ? &m_playerList : nullptr);
+  m_headsUp->showPlayers(m_play && held && !m_headsUp->chatInput().isOpen() ? &m_play->players()
+                                                                             : nullptr);
+}
+
+// The hotbar, the hearts and the dig's progress of the play under way.
+void Tessellar::showPlay() {
+  if (!m_play) {
+    m_headsUp->showPlayer(std::nullopt, std::nullopt);
+    m_headsUp->setDigProgress(std::nullopt);
+    return;
+  }
+  const Clock::time_point now = Clock::now();
+  std::optional<HealthView> health;
+  const Health& state = m_play->health();
+  if (state.known()) {
+    health.emplace();
+    health->health = state.health();
+    health->food = state.food();
+    health->flash = state.flash(now);
+    health->dead = state.dead();
+    if (m_settings.keys.respawn)
+      health->respawnKey = nameOfKey(*m_settings.keys.respawn);
+  }
+  m_headsUp->showPlayer(hotbarView(*m_play, now), std::move(health));
+  m_headsUp->setDigProgress(m_play->digProgress());
+}
+
+ImVec2 Tessellar::displaySize() const {
+  return ImVec2(static_cast<float>(m_shell.window()->getWidth()),
+                static_cast<float>(m_shell.window()->getHeight()));
 }
 
 InfoPanel Tessellar::infoPanel() const {
-  const Vox::Vector3DFloat eye = m_player.eye().current();
   InfoPanel panel;
-  panel.x = eye.x;
-  panel.y = m_player.feetY();
-  panel.z = eye.z;
-  panel.yaw = m_look.yaw;
-  panel.pitch = m_look.pitch;
-  panel.onGround = m_player.onGround();
   panel.tickTime = m_lastTickTime;
   panel.frameTime = m_lastFrameTime;
   panel.framesPerSecond = m_headsUp->framesPerSecond();
-  panel.loadedChunks = m_world ? m_world->model().chunks().size() : 0;
-  panel.trackedEntities = m_entityManager ? m_entityManager->size() : 0;
   panel.serverTime = m_session->serverTime();
+  if (!m_play) {
+    const Ogre::Vector3 eye = m_shell.cameraNode()->getPosition();
+    panel.x = eye.x;
+    panel.y = eye.y - EyeHeight;
+    panel.z = eye.z;
+    return panel;
+  }
+  const Player& player = m_play->player();
+  const Vox::Vector3DFloat eye = player.eye().current();
+  panel.x = eye.x;
+  panel.y = player.feetY();
+  panel.z = eye.z;
+  panel.yaw = m_play->look().yaw;
+  panel.pitch = m_play->look().pitch;
+  panel.onGround = player.onGround();
+  panel.loadedChunks = m_play->world().model().chunks().size();
+  panel.trackedEntities = m_play->entities().size();
   return panel;
 }
 

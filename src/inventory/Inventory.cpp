@@ -66,13 +66,21 @@ bool Inventory::open(int windowId, std::uint8_t type, std::string title, int slo
 }
 
 void Inventory::close(std::optional<int> windowId) {
-  if (!m_open || (windowId && *windowId != m_open->id))
+  if (windowId && (!m_open || *windowId != m_open->id))
+    return;
+  m_ownShown = false;
+  if (!m_open)
     return;
   const int closed = m_open->id;
   m_open.reset();
   m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
                                  [&](const Pending& p) { return p.windowId == closed; }),
                   m_pending.end());
+}
+
+void Inventory::closeWindow() {
+  close();
+  m_cursor = ItemStack{};
 }
 
 bool Inventory::setProgress(int windowId, int bar, int value) {
@@ -245,6 +253,7 @@ bool Inventory::answer(int windowId, std::int16_t action, bool accepted) {
 void Inventory::clear() {
   m_player.assign(PlayerSlots, ItemStack{});
   m_open.reset();
+  m_ownShown = false;
   m_cursor = ItemStack{};
   m_pending.clear();
 }

@@ -136,10 +136,10 @@ std::optional<Ogre::Vector2> MyOgre::pointerPosition() const {
   return Ogre::Vector2(static_cast<float>(pointer->x), static_cast<float>(pointer->y));
 }
 
-bool MyOgre::isKeyDown(const OIS::KeyCode& key) {
+bool MyOgre::isKeyDown(const OIS::KeyCode& key) const {
   return m_inputManager && m_keyboard->isKeyDown(key);
 }
 
-bool MyOgre::isMouseButtonDown(const OIS::MouseButtonID& button) {
+bool MyOgre::isMouseButtonDown(const OIS::MouseButtonID& button) const {
   return m_inputManager && m_mouse->getMouseState().buttonDown(button);
 }

@@ -55,7 +55,7 @@ ClientSession::ClientSession(asio::io_service& ioService, std::unique_ptr<HostLo
   handleHere<TSPackets::PlayerPosition>();
   handleHere<TSPackets::StateChange>();
   handleHere<TSPackets::Disconnect>();
-  handleItemsHere();
+  handleHere<TSPackets::Respawn>();
 }
 
 ClientSession::~ClientSession() {
@@ -108,8 +108,8 @@ void ClientSession::receive(ByteReader& reader, const std::function<void()>& who
 
 void ClientSession::ended(const SessionEnd& end) {
   stopAccountLogin();
-  if (m_events.ended) {
-    m_events.ended(end);
+  if (m_listener) {
+    m_listener->ended(end);
   }
 }
 
@@ -140,9 +140,9 @@ template <class Position> void ClientSession::takePosition(const Position& posit
   m_position.z = position.z;
   m_position.stance = position.stance;
   m_position.onGround = position.onGround;
-  if (stanceFits(position.y, position.stance) || !m_events.chooseFeet)
+  if (stanceFits(position.y, position.stance) || !m_listener)
     return;
-  m_position.y = m_events.chooseFeet(position.x, position.y, position.stance, position.z);
+  m_position.y = m_listener->chooseFeet(position.x, position.y, position.stance, position.z);
   m_position.stance = m_position.y + TSProtocol::EyeHeight;
   if (std::exchange(m_toldOfStance, true))
     return;
@@ -152,8 +152,8 @@ template <class Position> void ClientSession::takePosition(const Position& posit
 }
 
 void ClientSession::place(double x, double feetY, double z) {
-  if (m_events.placed) {
-    m_events.placed(x, feetY, z);
+  if (m_listener) {
+    m_listener->placed(x, feetY, z);
   }
 }
 
@@ -173,8 +173,8 @@ void ClientSession::handle(const TSPackets::Login& packet) {
   m_loginWorld.worldHeight = static_cast<unsigned char>(packet.worldHeight);
   m_loginWorld.mapSeed = packet.mapSeed;
   m_dimension = packet.dimension;
-  if (m_events.loggedIn) {
-    m_events.loggedIn();
+  if (m_listener) {
+    m_listener->loggedIn();
   }
 }
 
@@ -216,8 +216,8 @@ void ClientSession::handle(const TSPackets::PlayerPosAndLook& packet) {
   if (std::isfinite(packet.yaw) && std::isfinite(packet.pitch)) {
     m_position.yaw = packet.yaw;
     m_position.pitch = packet.pitch;
-    if (m_events.turned) {
-      m_events.turned({packet.yaw, packet.pitch});
+    if (m_listener) {
+      m_listener->turned({packet.yaw, packet.pitch});
     }
   }
   std::cout << "received pos and look packet:" << std::endl

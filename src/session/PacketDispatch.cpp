@@ -1,15 +1,29 @@
 #include "session/PacketDispatch.h"
 
 #include <cstdint>
+#include <iomanip>
 #include <iostream>
 #include <new>
+#include <sstream>
+#include <stdexcept>
 
 #include "UnknownPacketId.h"
 #include "session/PacketLog.h"
 
+namespace {
+
+std::string hexByte(unsigned char id) {
+  std::ostringstream text;
+  text << std::hex << std::setw(2) << std::setfill('0') << unsigned(id);
+  return text.str();
+}
+
+} // namespace
+
 PacketDispatch::PacketDispatch() {
 #define TS_LOG_HANDLER_Dispatched(Class)                                                           \
-  on<TSPackets::Class>([](const TSPackets::Class& packet) { logPacket(packet); });
+  on<TSPackets::Class>(LogOwner, [](const TSPackets::Class& packet) { logPacket(packet); });      \
+  m_logHandlers[TSPackets::Class::Id] = m_handlers[TSPackets::Class::Id];
 #define TS_LOG_HANDLER_Unknown(Class)
 #define TS_LOG_HANDLER(packetId, Class, Read, Write, Dispatch, fields)                             \
   TS_LOG_HANDLER_##Dispatch(Class)
@@ -17,6 +31,22 @@ PacketDispatch::PacketDispatch() {
 #undef TS_LOG_HANDLER
 #undef TS_LOG_HANDLER_Unknown
 #undef TS_LOG_HANDLER_Dispatched
+}
+
+void PacketDispatch::take(unsigned char id, Owner owner) {
+  const Owner current = m_owners[id];
+  if (current && current != LogOwner && std::string(current) != owner)
+    throw std::logic_error("packet 0x" + hexByte(id) + " has two owners: " + current + " and " +
+                           owner);
+  m_owners[id] = owner;
+}
+
+void PacketDispatch::release(Owner owner) {
+  for (std::size_t id = 0; id < m_owners.size(); ++id)
+    if (m_owners[id] && std::string(m_owners[id]) == owner) {
+      m_owners[id] = LogOwner;
+      m_handlers[id] = m_logHandlers[id];
+    }
 }
 
 template <class Packet>

@@ -182,8 +182,8 @@ TEST(PacketDispatch, RegisteredHandlersReplaceTheDefault) {
   PacketDispatch dispatch;
   std::vector<int> pings;
   dispatch.on<TSPackets::Ping>(
-      [&](const TSPackets::Ping& ping) { pings.push_back(ping.keepAliveId); });
-  dispatch.on<TSPackets::ChatMessage>([](const TSPackets::ChatMessage& chat) {
+      "session", [&](const TSPackets::Ping& ping) { pings.push_back(ping.keepAliveId); });
+  dispatch.on<TSPackets::ChatMessage>("chat", [](const TSPackets::ChatMessage& chat) {
     logPacket(chat);
     std::cout << "shown: " << chat.message << std::endl;
   });
@@ -196,13 +196,38 @@ TEST(PacketDispatch, RegisteredHandlersReplaceTheDefault) {
             Lines{"entity 4 destroyed"});
 }
 
+// Each packet class has one owner: another part that registers for it is
+// refused, and a part that goes gives its packets back to their log lines.
+TEST(PacketDispatch, APacketHasOneOwnerAndGoesBackToTheLogWhenItsOwnerGoes) {
+  PacketDispatch dispatch;
+  EXPECT_STREQ(dispatch.owner(0x1D), PacketDispatch::LogOwner);
+  EXPECT_EQ(dispatch.owner(0x0A), nullptr) << "an id the client does not take";
+  const std::string destroy = Wire().i8(0x1D).i32(4);
+  Lines errors;
+  {
+    PacketRoutes entities(dispatch, "entities");
+    int destroyed = 0;
+    entities.on<TSPackets::DestroyEntity>([&](const TSPackets::DestroyEntity&) { ++destroyed; });
+    EXPECT_STREQ(dispatch.owner(0x1D), "entities");
+    EXPECT_THROW(dispatch.on<TSPackets::DestroyEntity>("world", [](const TSPackets::DestroyEntity&) {}),
+                 std::logic_error);
+    EXPECT_EQ(defaultHandlerLines(dispatch, destroy, errors), Lines());
+    EXPECT_EQ(destroyed, 1) << "the owner that came first keeps the packet";
+    entities.on<TSPackets::DestroyEntity>([&](const TSPackets::DestroyEntity&) { destroyed += 10; });
+    EXPECT_EQ(defaultHandlerLines(dispatch, destroy, errors), Lines());
+    EXPECT_EQ(destroyed, 11) << "an owner may replace its own handler";
+  }
+  EXPECT_STREQ(dispatch.owner(0x1D), PacketDispatch::LogOwner);
+  EXPECT_EQ(defaultHandlerLines(dispatch, destroy, errors), Lines{"entity 4 destroyed"});
+}
+
 // Only bytes already received are read: a packet that has not arrived whole
 // says how much it needs and reaches no handler; an id outside the table is
 // refused before anything else is read.
 TEST(PacketDispatch, IncompleteAndUnknownPacketsReachNoHandler) {
   PacketDispatch dispatch;
   int handled = 0;
-  dispatch.on<TSPackets::ChatMessage>([&](const TSPackets::ChatMessage&) { ++handled; });
+  dispatch.on<TSPackets::ChatMessage>("chat", [&](const TSPackets::ChatMessage&) { ++handled; });
   const std::string chat = Wire().i8(0x03).string16("hello");
   for (std::size_t size = 1; size < chat.size(); ++size) {
     SCOPED_TRACE(size);

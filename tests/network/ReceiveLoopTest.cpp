@@ -180,16 +180,16 @@ TEST(ReceiveLoop, AnswersPositionAndKeepAliveInTheClientsFieldOrder) {
   Session session;
   session.run([](ServerPeer& peer) {
     // The server's order: x, stance, y, z.
-    peer.send(Wire().i8(0x0D).f64(1).f64(2).f64(3).f64(4).f32(5.5f).f32(-6.25f).boolean(true));
+    peer.send(Wire().i8(0x0D).f64(1).f64(4.5).f64(3).f64(4).f32(5.5f).f32(-6.25f).boolean(true));
     // The client's order: x, y, stance, z.
     const std::string answer =
-        Wire().i8(0x0D).f64(1).f64(3).f64(2).f64(4).f32(5.5f).f32(-6.25f).boolean(true);
+        Wire().i8(0x0D).f64(1).f64(3).f64(4.5).f64(4).f32(5.5f).f32(-6.25f).boolean(true);
     EXPECT_EQ(peer.receive(answer.size()), answer);
     peer.send(Wire().i8(0x00).i32(7));
     EXPECT_EQ(peer.receive(5), Wire().i8(0x00).i32(7).bytes());
   });
   EXPECT_EQ(session.out(),
-            concat({"received pos and look packet:", "x,y,z,stance = 1,3,4,2",
+            concat({"received pos and look packet:", "x,y,z,stance = 1,3,4,4.5",
                     "yaw, pitch, on_ground = 5.5,-6.25,1", "answering with same packet",
                     "sending first playerpos&look"},
                    concat(ClosedByServer, {"handle disconnect"})));

@@ -5,15 +5,14 @@
 
 TestClient::TestClient(asio::io_service& io, std::unique_ptr<HostLookup> lookup)
     : session(io, std::move(lookup)) {
-  session.dispatch().on<TSPackets::ChatMessage>([this](const TSPackets::ChatMessage& packet) {
-    chat.push_back(packet.message);
-    if (onChat) {
-      onChat();
-    }
-  });
-  ClientSession::Events events;
-  events.ended = [this](const SessionEnd& end) { ends.push_back(end); };
-  session.setEvents(events);
+  session.dispatch().on<TSPackets::ChatMessage>(
+      "chat", [this](const TSPackets::ChatMessage& packet) {
+        chat.push_back(packet.message);
+        if (onChat) {
+          onChat();
+        }
+      });
+  session.setListener(this);
 }
 
 void FixedLookup::start(const std::string& host, const std::string& port, Done done) {

@@ -10,9 +10,9 @@
 #include "HostLookup.h"
 #include "session/ClientSession.h"
 
-// A client session with chat recorded where the game page would show it,
-// and the session's ends recorded as the page is told them.
-class TestClient {
+// A client session with chat recorded where the client would show it, and
+// the session's ends recorded as the client is told them.
+class TestClient : private SessionListener {
 public:
   explicit TestClient(asio::io_service& io, std::unique_ptr<HostLookup> lookup = nullptr);
 
@@ -21,6 +21,14 @@ public:
   // Runs inside the chat handler, after the message is recorded.
   std::function<void()> onChat;
   std::vector<SessionEnd> ends;
+
+private:
+  void loggedIn() override {}
+  void placed(double, double, double) override {}
+  void turned(const PlayerLook&) override {}
+  double chooseFeet(double, double y, double, double) override { return y; }
+  void respawned(bool) override {}
+  void ended(const SessionEnd& end) override { ends.push_back(end); }
 };
 
 // A lookup that finds the given addresses for any name, on the loop.

@@ -31,9 +31,9 @@ class CountingClient final : private Connection::Handler {
 public:
   explicit CountingClient(asio::io_service& io) : m_connection(io, *this) {
     m_dispatch.on<TSPackets::EntityMetadata>(
-        [this](const TSPackets::EntityMetadata& packet) { entries = packet.metadata.size(); });
+        "entities", [this](const TSPackets::EntityMetadata& packet) { entries = packet.metadata.size(); });
     m_dispatch.on<TSPackets::ChatMessage>(
-        [this](const TSPackets::ChatMessage& packet) { chat = packet.message; });
+        "chat", [this](const TSPackets::ChatMessage& packet) { chat = packet.message; });
     m_connection.setStallTimeout(20s);
   }
 

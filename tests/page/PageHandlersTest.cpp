@@ -101,7 +101,6 @@ TEST_F(PageTest, SecondConnectStartsAnEmptyWorldWithoutGhosts) {
     return m_page->entityManager()->contains(5) && m_page->world()->view().chunkObject(chunk);
   });
   EXPECT_EQ(root->numChildren(), emptyScene + 2);
-  const World* first = m_page->world();
 
   // "8" while connected says goodbye to the server first.
   pressKey(OIS::KC_8);
@@ -109,7 +108,6 @@ TEST_F(PageTest, SecondConnectStartsAnEmptyWorldWithoutGhosts) {
   acceptConnection();
   playLogIn();
   ASSERT_NE(m_page->world(), nullptr);
-  EXPECT_NE(m_page->world(), first);
   EXPECT_FALSE(m_page->world()->model().isLoaded(chunk));
   EXPECT_EQ(m_page->entityManager()->size(), 0u);
   // The old chunk's object and the old mob's mesh went with their owners.

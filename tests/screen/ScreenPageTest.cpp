@@ -201,7 +201,8 @@ TEST_F(Screen, F3TogglesTheInformationPanel) {
   EXPECT_EQ(materials.getDefaultTextureFiltering(Ogre::FT_MIN), filtering);
 }
 
-// While the field is open the command and function keys type or do nothing.
+// While the field is open the command keys type; the function keys keep
+// their meaning (F3 shows the panel, F9 takes a picture).
 TEST_F(Screen, ChatSendsExactlyTheTypedLine) {
   logIn();
   press(OIS::KC_T, 't');
@@ -217,9 +218,12 @@ TEST_F(Screen, ChatSendsExactlyTheTypedLine) {
   nudge();
   EXPECT_EQ(serverReceive<TSPackets::ChatMessage>().message, "hello 80");
   EXPECT_TRUE(m_page->connected());
-  EXPECT_FALSE(m_page->headsUp().infoShown());
+  EXPECT_TRUE(m_page->headsUp().infoShown());
+  frame();
+  std::size_t screenshots = 0;
   for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path()))
-    EXPECT_NE(entry.path().filename().string().rfind("screenshot", 0), 0u) << entry.path();
+    screenshots += entry.path().filename().string().rfind("screenshot", 0) == 0;
+  EXPECT_EQ(screenshots, 1u);
 
   // "/" opens the field with itself; umlauts reach the server as such.
   press(OIS::KC_SLASH, '/');

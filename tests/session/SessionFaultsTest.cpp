@@ -90,19 +90,23 @@ std::unique_ptr<HostLookup> loopbackLookup(asio::io_service& io) {
   return std::make_unique<LoopbackLookup>(io);
 }
 
-// A session as the game page runs it: the status line follows what the
+// A session as the client runs it: the status line follows what the
 // session tells.
-struct Client {
+struct Client : private SessionListener {
   using MakeLookup = std::function<std::unique_ptr<HostLookup>(asio::io_service&)>;
 
   explicit Client(const MakeLookup& makeLookup = loopbackLookup) : session(io, makeLookup(io)) {
-    ClientSession::Events events;
-    events.loggedIn = [this] { status().loggedIn(); };
-    events.ended = [this](const SessionEnd& end) {
-      ends.push_back(end);
-      status().ended(end);
-    };
-    session.setEvents(events);
+    session.setListener(this);
+  }
+
+  void loggedIn() override { status().loggedIn(); }
+  void placed(double, double, double) override {}
+  void turned(const PlayerLook&) override {}
+  double chooseFeet(double, double y, double, double) override { return y; }
+  void respawned(bool) override {}
+  void ended(const SessionEnd& end) override {
+    ends.push_back(end);
+    status().ended(end);
   }
 
   void connect(const std::string& host, const std::string& port) {

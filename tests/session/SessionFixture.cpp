@@ -3,17 +3,9 @@
 #include <thread>
 
 SessionTest::SessionTest() : m_session(std::make_unique<ClientSession>(m_io)) {
-  ClientSession::Events events;
-  events.loggedIn = [this] { ++m_logins; };
-  events.placed = [this](double x, double y, double z) { m_placed.push_back({x, y, z}); };
-  events.ended = [this](const SessionEnd& end) { m_ends.push_back(end); };
-  events.turned = [this](const ClientSession::Look& look) {
-    m_turns.push_back({look.yaw, look.pitch});
-  };
-  events.respawned = [this](bool newDimension) { m_respawns.push_back(newDimension); };
-  m_session->setEvents(events);
+  m_session->setListener(this);
   m_session->dispatch().on<TSPackets::ChatMessage>(
-      [this](const TSPackets::ChatMessage&) { ++m_chats; });
+      "chat", [this](const TSPackets::ChatMessage&) { ++m_chats; });
 }
 
 void SessionTest::pump() {

@@ -17,7 +17,7 @@
 #include "PlayedServerTest.h"
 #include "session/ClientSession.h"
 
-class SessionTest : public PlayedServerTest {
+class SessionTest : public PlayedServerTest, private SessionListener {
 protected:
   SessionTest();
 
@@ -51,6 +51,13 @@ protected:
 
 private:
   void pump() override;
+
+  void loggedIn() override { ++m_logins; }
+  void placed(double x, double y, double z) override { m_placed.push_back({x, y, z}); }
+  void turned(const PlayerLook& look) override { m_turns.push_back({look.yaw, look.pitch}); }
+  double chooseFeet(double, double y, double, double) override { return y; }
+  void respawned(bool newDimension) override { m_respawns.push_back(newDimension); }
+  void ended(const SessionEnd& end) override { m_ends.push_back(end); }
 };
 
 #endif

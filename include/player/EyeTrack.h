@@ -1,5 +1,5 @@
-#ifndef GAME_PAGES_EYE_TRACK_H
-#define GAME_PAGES_EYE_TRACK_H
+#ifndef PLAYER_EYE_TRACK_H
+#define PLAYER_EYE_TRACK_H
 
 // The player's eye as the ticks move it, in blocks: where it was after the
 // last tick and after the one before. Frames, which come more often than
@@ -7,8 +7,6 @@
 // tick's rate.
 
 #include "vox/Vector.h"
-
-namespace GamePages {
 
 class EyeTrack {
 public:
@@ -27,7 +25,5 @@ private:
   Vox::Vector3DFloat m_previous;
   Vox::Vector3DFloat m_current;
 };
-
-} // namespace GamePages
 
 #endif

@@ -1,18 +1,16 @@
-#ifndef GAME_PAGES_PLAYER_H
-#define GAME_PAGES_PLAYER_H
+#ifndef PLAYER_PLAYER_H
+#define PLAYER_PLAYER_H
 
 // The player as the ticks move them: the body of the protocol's players
 // (walking, running, jumping, falling, swimming, colliding with blocks),
 // kept within the world. The eye's track lets frames draw the player
 // between two ticks.
 
-#include "GamePages/EyeTrack.h"
 #include "ProtocolConstants.h"
+#include "player/EyeTrack.h"
 #include "player/Movement.h"
 
 class BlockSource;
-
-namespace GamePages {
 
 // The eye (the camera) is this far above the feet.
 using TSProtocol::EyeHeight;
@@ -41,7 +39,5 @@ private:
   PlayerBody::State m_body;
   EyeTrack m_eye;
 };
-
-} // namespace GamePages
 
 #endif

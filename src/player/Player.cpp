@@ -1,8 +1,6 @@
-#include "GamePages/Player.h"
+#include "player/Player.h"
 
 #include "WorldBounds.h"
-
-namespace GamePages {
 
 namespace {
 
@@ -40,5 +38,3 @@ void Player::keepWithinWorld() {
           WorldBounds::clampHorizontal(feet.z)};
   m_body.velocity = {};
 }
-
-} // namespace GamePages

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "GamePages/EyeTrack.h"
+#include "player/EyeTrack.h"
 
 namespace {
 
-using GamePages::EyeTrack;
 using Vox::Vector3DFloat;
 
 void expectAt(const Vector3DFloat& actual, const Vector3DFloat& expected) {

@@ -1,6 +1,4 @@
-// The game page's entity handlers: spawns, moves, looks, equipment, items
-// on the ground and picked up, and destroys, and the server's list of
-// players.
+#include "Entities/EntityPackets.h"
 
 #include <cmath>
 #include <cstddef>
@@ -12,10 +10,9 @@
 #include "Entities/Mobs/Skeleton.h"
 #include "Entities/Mobs/Unknown.h"
 #include "Entities/Named.h"
-#include "GamePages/Tessellar.h"
+#include "player/Player.h"
+#include "session/ClientSession.h"
 #include "session/PacketLog.h"
-
-namespace GamePages {
 
 namespace {
 
@@ -69,7 +66,9 @@ Vox::Vector3DInt32 raised(const Vox::Vector3DInt32& feet) {
 
 } // namespace
 
-void Tessellar::registerEntityHandlers() {
+EntityPackets::EntityPackets(PacketDispatch& dispatch, EntityManager& entities,
+                             const ClientSession& session, const Player& player)
+    : m_entities(entities), m_session(session), m_player(player), m_routes(dispatch, "entities") {
   handleHere<TSPackets::MobSpawn>();
   handleHere<TSPackets::NamedEntitySpawn>();
   handleHere<TSPackets::DestroyEntity>();
@@ -80,38 +79,35 @@ void Tessellar::registerEntityHandlers() {
   handleHere<TSPackets::EntityVelocity>();
   handleHere<TSPackets::PickupSpawn>();
   handleHere<TSPackets::CollectItem>();
-  handleHere<TSPackets::PlayerListItem>();
   handleHere<TSPackets::EntityEquipment>();
 }
 
-// Spawns and teleports outside the world's heights, and spawns beyond the
-// container's limit, are ignored with a line.
-void Tessellar::handle(const TSPackets::MobSpawn& packet) {
-  if (!m_entityManager->acceptsPlace(packet.entityId, {packet.x, packet.y, packet.z}))
+void EntityPackets::handle(const TSPackets::MobSpawn& packet) {
+  if (!m_entities.acceptsPlace(packet.entityId, {packet.x, packet.y, packet.z}))
     return;
-  if (Entities::Movable* mob = m_entityManager->spawn(packet.entityId, makeMob(packet.mobType)))
+  if (Entities::Movable* mob = m_entities.spawn(packet.entityId, makeMob(packet.mobType)))
     place(*mob, packet.x, packet.y, packet.z, packet.yaw, packet.pitch);
 }
 
-void Tessellar::handle(const TSPackets::NamedEntitySpawn& packet) {
-  if (!m_entityManager->acceptsPlace(packet.entityId, {packet.x, packet.y, packet.z}))
+void EntityPackets::handle(const TSPackets::NamedEntitySpawn& packet) {
+  if (!m_entities.acceptsPlace(packet.entityId, {packet.x, packet.y, packet.z}))
     return;
   Entities::Movable* tracked =
-      m_entityManager->spawn(packet.entityId, std::make_unique<Entities::Named>(packet.name));
+      m_entities.spawn(packet.entityId, std::make_unique<Entities::Named>(packet.name));
   if (!tracked)
     return;
   place(*tracked, packet.x, packet.y, packet.z, packet.yaw, packet.pitch);
   if (auto* player = dynamic_cast<Entities::Named*>(tracked)) {
     player->m_equipmentItems[0] = packet.currentItem;
     player->m_equipmentDamages[0] = 0;
-    m_entityManager->showHeldItem(packet.entityId);
+    m_entities.showHeldItem(packet.entityId);
   }
 }
 
 // Players keep what they wear and hold; the hand shows its item. A slot
 // beyond the five a player has, or an entity that is no player, changes
 // nothing.
-void Tessellar::handle(const TSPackets::EntityEquipment& packet) {
+void EntityPackets::handle(const TSPackets::EntityEquipment& packet) {
   logPacket(packet);
   auto* player = dynamic_cast<Entities::Named*>(tracked(packet.entityId));
   if (!player || packet.slot < 0 ||
@@ -120,71 +116,65 @@ void Tessellar::handle(const TSPackets::EntityEquipment& packet) {
   player->m_equipmentItems[packet.slot] = packet.itemId;
   player->m_equipmentDamages[packet.slot] = packet.damage;
   if (packet.slot == 0)
-    m_entityManager->showHeldItem(packet.entityId);
+    m_entities.showHeldItem(packet.entityId);
 }
 
-// Packets about an entity that is not tracked (it was never spawned, or is
-// gone already) change nothing.
-void Tessellar::handle(const TSPackets::DestroyEntity& packet) {
-  if (m_entityManager->contains(packet.entityId))
-    m_entityManager->destroy(packet.entityId);
+void EntityPackets::handle(const TSPackets::DestroyEntity& packet) {
+  if (m_entities.contains(packet.entityId))
+    m_entities.destroy(packet.entityId);
 }
 
-void Tessellar::handle(const TSPackets::EntityRelativeMove& packet) {
+void EntityPackets::handle(const TSPackets::EntityRelativeMove& packet) {
   if (Entities::Movable* entity = tracked(packet.entityId))
     moveBy(*entity, packet.dx, packet.dy, packet.dz);
 }
 
-void Tessellar::handle(const TSPackets::EntityLookAndMove& packet) {
+void EntityPackets::handle(const TSPackets::EntityLookAndMove& packet) {
   if (Entities::Movable* entity = tracked(packet.entityId)) {
     turn(*entity, packet.yaw, packet.pitch);
     moveBy(*entity, packet.dx, packet.dy, packet.dz);
   }
 }
 
-void Tessellar::handle(const TSPackets::EntityLook& packet) {
+void EntityPackets::handle(const TSPackets::EntityLook& packet) {
   if (Entities::Movable* entity = tracked(packet.entityId))
     turn(*entity, packet.yaw, packet.pitch);
 }
 
-void Tessellar::handle(const TSPackets::EntityTeleport& packet) {
+void EntityPackets::handle(const TSPackets::EntityTeleport& packet) {
   Entities::Movable* entity = tracked(packet.entityId);
-  if (entity && m_entityManager->acceptsPlace(packet.entityId, {packet.x, packet.y, packet.z}))
+  if (entity && m_entities.acceptsPlace(packet.entityId, {packet.x, packet.y, packet.z}))
     place(*entity, packet.x, packet.y, packet.z, packet.yaw, packet.pitch);
 }
 
-void Tessellar::handle(const TSPackets::EntityVelocity& packet) {
+void EntityPackets::handle(const TSPackets::EntityVelocity& packet) {
   if (Entities::Movable* entity = tracked(packet.entityId)) {
     entity->m_velocity = Vox::Vector3DInt32(packet.velocityX, packet.velocityY, packet.velocityZ);
     entity->m_remainder = Vox::Vector3DInt32();
   }
 }
 
-Entities::Movable* Tessellar::tracked(int entityId) {
-  return m_entityManager->contains(entityId) ? &m_entityManager->get(entityId) : nullptr;
+Entities::Movable* EntityPackets::tracked(int entityId) {
+  return m_entities.contains(entityId) ? &m_entities.get(entityId) : nullptr;
 }
 
-void Tessellar::handle(const TSPackets::PickupSpawn& packet) {
-  if (!m_entityManager->acceptsPlace(packet.entityId, {packet.x, packet.y, packet.z}))
+void EntityPackets::handle(const TSPackets::PickupSpawn& packet) {
+  if (!m_entities.acceptsPlace(packet.entityId, {packet.x, packet.y, packet.z}))
     return;
   auto item = std::make_unique<Entities::Item>(packet.itemId, packet.count, packet.damage);
-  if (Entities::Movable* tracked = m_entityManager->spawn(packet.entityId, std::move(item)))
+  if (Entities::Movable* tracked = m_entities.spawn(packet.entityId, std::move(item)))
     place(*tracked, packet.x, packet.y, packet.z, packet.rotation, packet.pitch);
 }
 
 // The item flies to whoever took it: the player, or an entity tracked here.
 // A collector that is neither takes it away at once; an item that is not
 // tracked changes nothing.
-void Tessellar::handle(const TSPackets::CollectItem& packet) {
+void EntityPackets::handle(const TSPackets::CollectItem& packet) {
   logPacket(packet);
   std::optional<Vox::Vector3DInt32> collector;
-  if (packet.collectorEntityId == m_session->playerEntityId())
+  if (packet.collectorEntityId == m_session.playerEntityId())
     collector = raised(positionUnits(m_player.feet()));
   else if (const Entities::Movable* entity = tracked(packet.collectorEntityId))
     collector = raised(entity->m_position);
-  m_entityManager->collect(packet.collectedEntityId, collector);
+  m_entities.collect(packet.collectedEntityId, collector);
 }
-
-void Tessellar::handle(const TSPackets::PlayerListItem& packet) { m_playerList.apply(packet); }
-
-} // namespace GamePages

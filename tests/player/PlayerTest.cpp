@@ -3,15 +3,13 @@
 #include <limits>
 
 #include "ColumnPacket.h"
-#include "GamePages/Player.h"
+#include "player/Player.h"
 #include "WorldBounds.h"
 #include "player/WorldBlocks.h"
 #include "world/ChunkPackets.h"
 #include "world/WorldModel.h"
 
 namespace {
-
-using GamePages::Player;
 
 // The protocol's yaws, in degrees.
 const double AlongPlusZ = 0;

@@ -1,6 +1,4 @@
-#include "GamePages/EyeTrack.h"
-
-namespace GamePages {
+#include "player/EyeTrack.h"
 
 void EyeTrack::advance(Vox::Vector3DFloat motion) {
   m_previous = m_current;
@@ -10,5 +8,3 @@ void EyeTrack::advance(Vox::Vector3DFloat motion) {
 Vox::Vector3DFloat EyeTrack::drawnAt(float progress) const {
   return m_previous + (m_current - m_previous) * progress;
 }
-
-} // namespace GamePages
