@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <iostream>
-#include <new>
 
 #include "UnknownPacketId.h"
+#include "WireFault.h"
 #include "session/PacketLog.h"
 
 PacketDispatch::PacketDispatch() {
@@ -27,16 +27,18 @@ void PacketDispatch::receiveAs(ByteReader& reader, const std::function<void()>& 
   m_handlers[Packet::Id](packet);
 }
 
-// A reason too large to allocate still ends in the kick's handler.
+// The server means to end the session: a reason that cannot be read (a
+// negative length) still ends in the kick's handler, with the fault for its
+// reason.
 template <>
 void PacketDispatch::receiveAs<TSPackets::Disconnect>(ByteReader& reader,
                                                       const std::function<void()>& whole) const {
   TSPackets::Disconnect packet;
   try {
     packet.parse(reader);
-  } catch (const std::bad_alloc& failure) {
+  } catch (const WireFault& fault) {
     std::cout << "disconnect crashed" << std::endl;
-    packet.reason = failure.what();
+    packet.reason = fault.what();
   }
   whole();
   m_handlers[TSPackets::Disconnect::Id](packet);

@@ -249,6 +249,7 @@ TEST(ReceiveLoop, ReportsParseErrorsWithTheIdAndEnds) {
       {"invalid metadata",
        Wire().i8(0x18).i32(1).i8(50).i32(0).i32(0).i32(0).i8(0).i8(0).i8(0xE0), false,
        "unknown metadata byte x", "18"},
+      {"negative length", Wire().i8(0x03).i16(-1), false, "negative string length -1", "3"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -292,10 +293,10 @@ TEST(ReceiveLoop, KickClosesTheConnection) {
   const std::vector<Case> cases = {
       {"plain kick", Wire().i8(0xFF).string16("bye"), {"handle disconnect"},
        {"the server closed the connection: bye", "connection lost"}, "bye"},
-      {"reason that cannot be allocated", Wire().i8(0xFF).i16(-1),
+      {"reason of negative length", Wire().i8(0xFF).i16(-1),
        {"disconnect crashed", "handle disconnect"},
-       {"the server closed the connection: std::bad_alloc", "connection lost"},
-       "std::bad_alloc"},
+       {"the server closed the connection: negative string length -1", "connection lost"},
+       "negative string length -1"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -526,9 +527,9 @@ TEST(ReceiveLoop, AServerGoneWhileOutputWaitsEndsTheSessionAsLost) {
   EXPECT_EQ(session.client.session.lastSessionEnd().kind, SessionEnd::Kind::Lost);
 }
 
-// The protocol's text errors end the session with the same report as any
-// other fault.
-TEST(ReceiveLoop, TextErrorsEndTheSessionWithTheReport) {
+// A value the protocol does not allow ends the session with the same report
+// as any other fault.
+TEST(ReceiveLoop, InvalidValuesEndTheSessionWithTheReport) {
   Session session;
   session.run([](ServerPeer& peer) {
     peer.send(Wire().i8(0x07).i32(1).i32(2).i8(2));
