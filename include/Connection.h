@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -85,10 +86,10 @@ public:
   // Ends the session for a reason of the layer above, such as the server's
   // kick.
   void end(SessionEnd::Kind kind, const std::string& text);
-  // Ends the session on an error found above the connection, such as an
-  // account login that failed: the report names the error and the packet
-  // being handled, the end says `reason`.
-  void endOnError(SessionEnd::Kind kind, const std::string& error, const std::string& reason);
+  // Ends the session on a fault found above the connection, such as the
+  // ServiceFault of an account login that failed, as if the packet being
+  // handled had thrown it.
+  void fail(const std::exception_ptr& failure);
   // Holds the packets after the one being handled back until
   // releasePackets(): something else has the turn (the account login).
   void holdPackets();
@@ -135,6 +136,9 @@ private:
   bool guarded(const std::function<void()>& step);
   void reportUnknownMessage();
   void reportFault(const std::string& error);
+  // The report names the error and the packet being handled; the end says
+  // `reason`.
+  void endOnError(SessionEnd::Kind kind, const std::string& error, const std::string& reason);
   void watchForStall();
   void reportStall();
   void reportOutputStall();

@@ -96,8 +96,8 @@ std::string my_dummy_curl(const HttpGet& request) {
         response.tooLarge ? "answer larger than " + std::to_string(MaxResponseBytes) + " bytes"
                           : curl_easy_strerror(result);
     logLine(request, why);
-    throw ServiceFailure("could not authenticate with tessellar master server, connection failed",
-                         why);
+    throw ServiceFault("could not authenticate with tessellar master server, connection failed",
+                       request.service + " failed: " + why);
   }
   return std::move(response.body);
 }
