@@ -46,11 +46,11 @@ struct HttpResponse {
 // Performs the request and returns the body. Throws a ServiceFault when the
 // request fails, times out or is cancelled, std::runtime_error when it cannot
 // be made.
-std::string my_dummy_curl(const HttpGet& request);
+std::string httpGet(const HttpGet& request);
 
 // libcurl's write callback: appends a chunk to the HttpResponse given as
 // userData.
-std::size_t my_dummy_write(char* data, std::size_t size, std::size_t count, void* userData);
+std::size_t collectResponse(char* data, std::size_t size, std::size_t count, void* userData);
 
 // Whether a secret goes into a URL as it is or masked for the log.
 enum class Secrets { Clear, Masked };

@@ -74,7 +74,7 @@ void AccountLogin::logIn(Outcome& outcome) {
   login.logLine = m_log;
   login.cancelled = &m_cancelled;
   login.service = "the account service";
-  const std::string response = my_dummy_curl(login);
+  const std::string response = httpGet(login);
   m_log(maskLoginResponse(response));
 
   const std::vector<std::string> fields = splitLoginResponse(response);
@@ -107,7 +107,7 @@ void AccountLogin::joinSession(const Outcome& outcome) {
     }
     m_log(sessionJoinUrl(services, outcome.userName, outcome.sessionId, m_request.hash,
                          Secrets::Masked));
-    const std::string response = my_dummy_curl(join);
+    const std::string response = httpGet(join);
     m_log(response);
     if (response.compare(0, 2, "OK") == 0) {
       return;

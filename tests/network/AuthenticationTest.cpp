@@ -228,7 +228,7 @@ TEST(Authentication, ResponsesAreCollectedWholeAndBounded) {
     HttpGet request;
     request.url = stub.url() + path;
     request.timeoutSeconds = 1;
-    return my_dummy_curl(request);
+    return httpGet(request);
   };
   EXPECT_EQ(get("/large"), large);
   EXPECT_EQ(get("/empty"), "");
