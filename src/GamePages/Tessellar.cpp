@@ -162,6 +162,8 @@ void Tessellar::disconnectFromServer() {
   m_session->disconnect();
   m_entityManager.reset();
   m_world.reset();
+  // The program ends: the goodbye leaves first, through the loop.
+  m_session->awaitGoodbyes();
   Game::instance().stop();
 }
 
