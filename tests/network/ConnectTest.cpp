@@ -1,5 +1,4 @@
 #include <future>
-#include <thread>
 #include <string>
 #include <vector>
 
