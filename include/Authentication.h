@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AccountServices.h"
+#include "ServiceFault.h"
 
 // Whether a response's text may appear in the log: the account login's
 // answer carries the session id.
@@ -31,6 +32,8 @@ struct HttpGet {
   std::function<void(const std::string&)> logLine;
   // When set, the transfer ends soon after it becomes true.
   const std::atomic<bool>* cancelled = nullptr;
+  // Names the service in a failure's reason: "<service> failed: <why>".
+  std::string service = "the service";
 };
 
 // What one transfer collects, fresh for every request.
@@ -40,26 +43,14 @@ struct HttpResponse {
   bool tooLarge = false;
 };
 
-// A request to an account service that did not get an answer: what() is the
-// login's report, detail() why the request failed.
-class ServiceFailure : public std::runtime_error {
-public:
-  ServiceFailure(const std::string& what, std::string detail)
-      : std::runtime_error(what), m_detail(std::move(detail)) {}
-  const std::string& detail() const { return m_detail; }
-
-private:
-  std::string m_detail;
-};
-
-// Performs the request and returns the body. Throws ServiceFailure when the
+// Performs the request and returns the body. Throws a ServiceFault when the
 // request fails, times out or is cancelled, std::runtime_error when it cannot
 // be made.
-std::string my_dummy_curl(const HttpGet& request);
+std::string httpGet(const HttpGet& request);
 
 // libcurl's write callback: appends a chunk to the HttpResponse given as
 // userData.
-std::size_t my_dummy_write(char* data, std::size_t size, std::size_t count, void* userData);
+std::size_t collectResponse(char* data, std::size_t size, std::size_t count, void* userData);
 
 // Whether a secret goes into a URL as it is or masked for the log.
 enum class Secrets { Clear, Masked };

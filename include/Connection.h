@@ -4,8 +4,9 @@
 // The client's connection to one game server at a time: the host lookup off
 // the loop's thread, connecting to each address in turn, the output buffer
 // and its flushes, the receive buffer from which each packet is taken once
-// all its bytes have come, the stall watches on both directions, and the end
-// of each session.
+// all its bytes have come, the stall watches on both directions, the end of
+// each session, and the closing connections whose last output still leaves
+// after it.
 //
 // Every fault ends the session at one place: its report line, the socket
 // closed, the end noted and the layer above told once. No exception leaves
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +24,7 @@
 #include <asio.hpp>
 
 #include "ByteReader.h"
+#include "ClosingConnection.h"
 #include "HostLookup.h"
 #include "ReceiveBuffer.h"
 #include "SessionEnd.h"
@@ -76,19 +79,25 @@ public:
   // Queues the packet ahead of everything queued: a server expects its
   // handshake before anything else.
   void sendFirst(const TSPackets::Packet& packet);
-  // Writes everything queued to the socket before returning, after what a
-  // flush under way has left to write, giving up after the time limit; true
-  // when nothing is left queued.
-  bool flushOutput(std::chrono::milliseconds limit);
   // Closes the connection: the player's doing, or the end of the program.
   void disconnect();
+  // Ends the session as disconnect() does, but hands the socket with what is
+  // queued (after what a flush under way has left) to a ClosingConnection,
+  // which writes it in the background and closes within the time limit,
+  // then tells `closed`. Without an established connection, only
+  // disconnects.
+  void closeAfterOutput(std::chrono::milliseconds limit, ClosingConnection::Closed closed);
+  // Runs the event loop until every connection handed on by
+  // closeAfterOutput is closed, each within its own limit; at once when the
+  // loop has been stopped. Not from inside one of the loop's handlers.
+  void awaitClosed();
   // Ends the session for a reason of the layer above, such as the server's
   // kick.
   void end(SessionEnd::Kind kind, const std::string& text);
-  // Ends the session on an error found above the connection, such as an
-  // account login that failed: the report names the error and the packet
-  // being handled, the end says `reason`.
-  void endOnError(SessionEnd::Kind kind, const std::string& error, const std::string& reason);
+  // Ends the session on a fault found above the connection, such as the
+  // ServiceFault of an account login that failed, as if the packet being
+  // handled had thrown it.
+  void fail(const std::exception_ptr& failure);
   // Holds the packets after the one being handled back until
   // releasePackets(): something else has the turn (the account login).
   void holdPackets();
@@ -135,6 +144,9 @@ private:
   bool guarded(const std::function<void()>& step);
   void reportUnknownMessage();
   void reportFault(const std::string& error);
+  // The report names the error and the packet being handled; the end says
+  // `reason`.
+  void endOnError(SessionEnd::Kind kind, const std::string& error, const std::string& reason);
   void watchForStall();
   void reportStall();
   void reportOutputStall();
@@ -149,7 +161,9 @@ private:
   void awaitWritable();
   // Writes queued output without waiting; the error says why some is left.
   asio::error_code writeAvailable();
-  bool waitUntilWritable(std::chrono::steady_clock::time_point deadline);
+  // Empties the output buffer into the returned bytes.
+  std::string takeOutput();
+  bool anyClosing() const;
   bool isStale(unsigned connection) const { return connection != m_connection; }
   // Notes the end (unless one is noted already) and closes.
   void endSession(SessionEnd::Kind kind, const std::string& text);
@@ -188,6 +202,8 @@ private:
   // Counts connections, so that completions of a closed one are recognised.
   unsigned m_connection = 0;
   SessionEnd m_sessionEnd;
+  // The closing connections handed on, until they have closed.
+  std::vector<std::weak_ptr<ClosingConnection>> m_closing;
   // Completion handlers still queued when the object is gone must not touch
   // it.
   std::shared_ptr<char> m_life = std::make_shared<char>();

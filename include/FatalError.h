@@ -12,9 +12,11 @@ struct FatalError {
 };
 
 // Describes the exception being handled; call it only inside a catch block.
-// Engine errors keep the engine's wording ("OgreException: ..."); everything
-// else reads "fatal: " and what went wrong. Either way the exit status is 1:
-// a program that could not run must not look like one that ended well.
+// Engine errors keep the engine's wording ("OgreException: ..."); standard
+// exceptions (the shell's ConfigurationCancelled among them) read "fatal: "
+// and what(); anything else "fatal: unknown error". Either way the exit
+// status is 1: a program that could not run must not look like one that
+// ended well.
 FatalError describeCurrentException();
 
 #endif

@@ -28,7 +28,7 @@ class MyOgre : public Ogre::FrameListener,
 public:
   // Reads the engine's files and writes its log where `files` says. Throws
   // Ogre::Exception (with its text copied, so that it outlives the engine) or
-  // the C string "cancelled configuration".
+  // ConfigurationCancelled.
   explicit MyOgre(const ShellFiles& files = ShellFiles());
   virtual ~MyOgre();
 

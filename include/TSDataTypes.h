@@ -6,8 +6,10 @@
 // (ByteReader) or a connected socket (SocketInput, blocking). Writers append
 // one value to a stream. All numbers are big-endian on the wire.
 //
-// Lengths and counts come from the wire: a negative one fails with
-// std::bad_alloc, a large one grows memory only as its bytes arrive.
+// Lengths and counts come from the wire: a negative one is a WireFault that
+// names what it counts, a large one grows memory only as its bytes arrive.
+// A value the protocol does not allow (a bool other than 0 or 1) is a
+// WireFault too.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +24,10 @@ namespace TSDataTypes {
 // The most bytes any compressed block may inflate to: the payload of the
 // largest box a map chunk can describe, 128 x 128 x 128 blocks.
 constexpr std::size_t MaxInflated = 5 * 1024 * 1024;
+
+// The count or length read from the wire, as a size; a negative one is a
+// WireFault: "negative <what> <count>".
+std::size_t checkedCount(std::int64_t count, const char* what);
 
 signed char parseByte(WireInput& in);
 bool parseBool(WireInput& in);
@@ -55,6 +61,7 @@ void writeString16(std::ostream& out, std::string value, std::size_t maxUnits = 
 void writeByteArray(std::ostream& out, std::vector<signed char> value);
 void writeShortArray(std::ostream& out, std::vector<short> value);
 void writeMeta(std::ostream& out, std::vector<char> value);
+// Not written by the client: a WireFault.
 void writeCompressed(std::ostream& out, std::vector<signed char> value);
 
 } // namespace TSDataTypes

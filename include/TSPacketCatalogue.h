@@ -11,9 +11,9 @@
 //   Fields       the fields below, in this order, through TSDataTypes
 //   Custom       written by hand in TSPackets.cpp (field orders, tails, lists)
 //   Nothing      writeToStream writes nothing
-//   NotCall      throws "I'm a client, I don't call this"
-//   NotSend      throws "I'm a client, I don't send this"
-//   NeverReceive throws "I'm a client, I never receive this"
+//   NotCall      throws the WireFault "I'm a client, I don't call this"
+//   NotSend      throws the WireFault "I'm a client, I don't send this"
+//   NeverReceive throws the WireFault "I'm a client, I never receive this"
 // Dispatch says whether the receive loop dispatches the id (Dispatched) or
 // treats it as an unknown message type (Unknown).
 //

@@ -18,8 +18,6 @@ FatalError describeCurrentException() {
     return fatal(e.what());
   } catch (const std::exception& e) {
     return fatal(e.what());
-  } catch (const char* text) {
-    return fatal(text ? text : "(null)");
   } catch (...) {
     return fatal("unknown error");
   }

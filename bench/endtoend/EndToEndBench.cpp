@@ -9,6 +9,7 @@
 //   R: default 10, then 3. D and C: the client's "DetailDistance" and
 //   "CoarseDistance" (its own defaults when not given).
 //        endtoend_bench --slow-link           (radius 3, direct and slow)
+//        endtoend_bench --flood               (far chunks from a scripted server)
 //
 // Runs on $DISPLAY, or in a private Xvfb when there is none; always with
 // software OpenGL.
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "ExtractionBound.h"
+#include "FloodRun.h"
 #include "LoadReport.h"
 #include "LoadRun.h"
 #include "LocalRun.h"
@@ -90,13 +92,21 @@ bool benchRadius(int radius, const MeshDistances& distances) {
 
 int main(int argc, char** argv) {
   const bool slowLink = argc == 2 && std::strcmp(argv[1], "--slow-link") == 0;
-  const std::optional<Arguments> arguments =
-      slowLink ? std::optional<Arguments>(Arguments{}) : parseArguments(argc, argv);
+  const bool flood = argc == 2 && std::strcmp(argv[1], "--flood") == 0;
+  const std::optional<Arguments> arguments = slowLink || flood
+                                                 ? std::optional<Arguments>(Arguments{})
+                                                 : parseArguments(argc, argv);
   if (!arguments)
     return 2;
   installStopHandlers();
   try {
     const PrivateDisplay display;
+    if (flood) {
+      std::printf("the client (fov 90, bilinear) against a scripted server on display %s, "
+                  "software OpenGL\n",
+                  display.description().c_str());
+      return benchFlood() ? 0 : 1;
+    }
     std::printf("end-to-end load: the client (fov 90, bilinear) against the local world server "
                 "(seed 0) on display %s, software OpenGL\n",
                 display.description().c_str());

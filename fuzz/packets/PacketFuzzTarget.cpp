@@ -55,7 +55,6 @@ void checkFirstPacket(const std::uint8_t* data, std::size_t size) {
       std::abort();
     }
   } catch (const std::exception&) {
-  } catch (const char*) {
   }
 }
 
@@ -127,8 +126,6 @@ Outcome feed(const std::uint8_t* data, const std::vector<Piece>& pieces) {
     outcome.end = buffer.empty() ? "" : "waiting";
   } catch (const std::exception& fault) {
     outcome.end = fault.what();
-  } catch (const char* text) {
-    outcome.end = text;
   }
   if (outcome.end != "waiting") {
     outcome.needed = 0;

@@ -68,14 +68,20 @@ public:
   // Respawn and Disconnect.
   PacketDispatch& dispatch() { return m_dispatch; }
 
-  // Says goodbye to the server of a session under way, then connects to
-  // host:port and logs in as the user. A host that cannot be looked up, or
+  // Says goodbye to the server of a session under way (the goodbye leaves
+  // beside the new connection), then connects to host:port and logs in as
+  // the user. A host that cannot be looked up, or
   // reached, ends the new session.
   void connect(const std::string& host, const std::string& port, const std::string& user,
                const std::string& password);
   // Says goodbye to the server, if one has accepted the connection, then
-  // closes it.
+  // closes it. The session ends at once; the goodbye leaves in the
+  // background, after what was queued before it, within two seconds.
   void disconnect();
+  // Runs the event loop until the goodbyes said have left or been given up:
+  // the end of the program waits for them. Not from inside one of the
+  // loop's handlers.
+  void awaitGoodbyes() { m_connection.awaitClosed(); }
   // Closes the connection without a word to the server.
   void close() { m_connection.disconnect(); }
   // Queues the packet; it leaves at the connection's next flush.

@@ -121,12 +121,8 @@ void Session::readLoop() {
       failure = (isEndOfStream(error) ? "connection lost in the middle of packet "
                                       : "read error in packet ") +
                 packetIdText(id) + ": " + error.code().message();
-    } catch (const std::bad_alloc&) {
-      failure = "invalid length in packet " + packetIdText(id);
     } catch (const std::exception& error) {
       failure = "bad packet " + packetIdText(id) + ": " + error.what();
-    } catch (const char* error) {
-      failure = "bad packet " + packetIdText(id) + ": " + error;
     }
     postEnded(failure);
     return;

@@ -144,6 +144,8 @@ void Tessellar::connectToServer() {
 void Tessellar::disconnectFromServer() {
   m_session->disconnect();
   m_play.reset();
+  // The program ends: the goodbye leaves first, through the loop.
+  m_session->awaitGoodbyes();
   m_loop.stop();
 }
 

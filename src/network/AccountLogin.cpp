@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "Authentication.h"
+#include "ServiceFault.h"
 
 namespace {
 
@@ -13,17 +14,13 @@ constexpr std::size_t LoginAnswerFields = 4;
 constexpr std::size_t UserNameField = 2;
 constexpr std::size_t SessionIdField = 3;
 
+const char* const UnknownResponse = "unknown response from ts masterserver";
+
 // The account service's answer when it does not let the player in, such as
 // "Bad login": its first line is the reason.
-class LoginRefused : public std::runtime_error {
-public:
-  explicit LoginRefused(const std::string& answer)
-      : std::runtime_error("account login refused: " + answer), m_answer(answer) {}
-  const std::string& answer() const { return m_answer; }
-
-private:
-  std::string m_answer;
-};
+ServiceFault loginRefused(const std::string& answer) {
+  return ServiceFault("account login refused: " + answer, answer);
+}
 
 std::string firstLine(const std::string& text) {
   std::string line = text.substr(0, text.find('\n'));
@@ -52,28 +49,19 @@ void AccountLogin::cancel() {
   m_wake.notify_all();
 }
 
-// Nothing thrown leaves the thread: every failure is the outcome's.
+// Nothing thrown leaves the thread: every failure is the outcome's, as a
+// ServiceFault.
 void AccountLogin::run() {
   Outcome outcome;
-  const char* service = "the account service";
-  const auto failed = [&outcome](std::string reason) {
-    outcome.failure = std::current_exception();
-    outcome.reason = std::move(reason);
-  };
   try {
     logIn(outcome);
-    service = "the session service";
     joinSession(outcome);
-  } catch (const LoginRefused& refusal) {
-    failed(refusal.answer());
-  } catch (const ServiceFailure& failure) {
-    failed(std::string(service) + " failed: " + failure.detail());
+  } catch (const ServiceFault&) {
+    outcome.failure = std::current_exception();
   } catch (const std::exception& failure) {
-    failed(failure.what());
-  } catch (const char* text) {
-    failed(text);
+    outcome.failure = std::make_exception_ptr(ServiceFault(failure.what(), failure.what()));
   } catch (...) {
-    failed("unknown error");
+    outcome.failure = std::make_exception_ptr(ServiceFault("unknown error", "unknown error"));
   }
   m_finished(std::move(outcome));
 }
@@ -85,7 +73,8 @@ void AccountLogin::logIn(Outcome& outcome) {
   login.log = ResponseLog::Hidden;
   login.logLine = m_log;
   login.cancelled = &m_cancelled;
-  const std::string response = my_dummy_curl(login);
+  login.service = "the account service";
+  const std::string response = httpGet(login);
   m_log(maskLoginResponse(response));
 
   const std::vector<std::string> fields = splitLoginResponse(response);
@@ -93,10 +82,10 @@ void AccountLogin::logIn(Outcome& outcome) {
     m_log(field == SessionIdField ? maskSecret(fields[field]) : fields[field]);
   }
   if (fields.size() < LoginAnswerFields) {
-    throw LoginRefused(firstLine(response));
+    throw loginRefused(firstLine(response));
   }
   if (fields.size() > LoginAnswerFields) {
-    throw "unknown response from ts masterserver";
+    throw ServiceFault(UnknownResponse, UnknownResponse);
   }
   outcome.userName = fields[UserNameField];
   outcome.sessionId = fields[SessionIdField];
@@ -111,13 +100,14 @@ void AccountLogin::joinSession(const Outcome& outcome) {
   join.timeoutSeconds = services.timeoutSeconds;
   join.logLine = m_log;
   join.cancelled = &m_cancelled;
+  join.service = "the session service";
   for (int attempt = 0; attempt < JoinAttempts; ++attempt) {
     if (!pause()) {
       throw std::runtime_error("account login cancelled");
     }
     m_log(sessionJoinUrl(services, outcome.userName, outcome.sessionId, m_request.hash,
                          Secrets::Masked));
-    const std::string response = my_dummy_curl(join);
+    const std::string response = httpGet(join);
     m_log(response);
     if (response.compare(0, 2, "OK") == 0) {
       return;

@@ -53,7 +53,7 @@ int abortWhenCancelled(void* cancelled, curl_off_t, curl_off_t, curl_off_t, curl
 
 } // namespace
 
-std::size_t my_dummy_write(char* data, std::size_t size, std::size_t count, void* userData) {
+std::size_t collectResponse(char* data, std::size_t size, std::size_t count, void* userData) {
   auto& response = *static_cast<HttpResponse*>(userData);
   const std::size_t bytes = size * count;
   if (bytes > MaxResponseBytes - response.body.size()) {
@@ -67,7 +67,7 @@ std::size_t my_dummy_write(char* data, std::size_t size, std::size_t count, void
   return bytes;
 }
 
-std::string my_dummy_curl(const HttpGet& request) {
+std::string httpGet(const HttpGet& request) {
   CurlHandle curl(curl_easy_init(), &curl_easy_cleanup);
   if (!curl) {
     throw std::runtime_error("could not initialize curl");
@@ -77,7 +77,7 @@ std::string my_dummy_curl(const HttpGet& request) {
   HttpResponse response;
   response.request = &request;
   curl_easy_setopt(curl.get(), CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &my_dummy_write);
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &collectResponse);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &response);
   curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT, timeout);
   curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, timeout);
@@ -96,8 +96,8 @@ std::string my_dummy_curl(const HttpGet& request) {
         response.tooLarge ? "answer larger than " + std::to_string(MaxResponseBytes) + " bytes"
                           : curl_easy_strerror(result);
     logLine(request, why);
-    throw ServiceFailure("could not authenticate with tessellar master server, connection failed",
-                         why);
+    throw ServiceFault("could not authenticate with tessellar master server, connection failed",
+                       request.service + " failed: " + why);
   }
   return std::move(response.body);
 }

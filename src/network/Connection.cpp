@@ -1,13 +1,12 @@
 #include "Connection.h"
 
+#include <algorithm>
 #include <iostream>
 #include <ostream>
 #include <sstream>
 
-#include <poll.h>
-
-// Looking up and connecting, the output buffer and its flushes, and the end
-// of a session.
+// Looking up and connecting, the output buffer and its flushes, the end of
+// a session and the closing connections that outlive it.
 
 namespace {
 
@@ -160,9 +159,7 @@ void Connection::refuseOutput() {
 }
 
 void Connection::sendFirst(const TSPackets::Packet& packet) {
-  const auto queued = m_outputBuffer.data();
-  const std::string later(asio::buffers_begin(queued), asio::buffers_end(queued));
-  m_outputBuffer.consume(later.size());
+  const std::string later = takeOutput();
   send(packet);
   m_outputBuffer.commit(
       asio::buffer_copy(m_outputBuffer.prepare(later.size()), asio::buffer(later)));
@@ -170,8 +167,8 @@ void Connection::sendFirst(const TSPackets::Packet& packet) {
 
 // A flush writes what the socket takes now and leaves the rest to a wait
 // for the socket to take more. The bytes stay in the output buffer until
-// they are written, so that any other write (flushOutput) goes on exactly
-// where the flush stopped. A server that takes none of them for the stall
+// they are written, so that a closing connection goes on exactly where the
+// flush stopped. A server that takes none of them for the stall
 // time has stopped reading: the output watch ends the session then.
 void Connection::flush() {
   if (m_state != State::Established || m_writing) {
@@ -267,19 +264,40 @@ void Connection::finish() {
   m_handler.ended(m_sessionEnd);
 }
 
-bool Connection::flushOutput(std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  asio::error_code error = writeAvailable();
-  while (error == asio::error::would_block && waitUntilWritable(deadline)) {
-    error = writeAvailable();
+// The completions under way on the socket are cancelled first: they end
+// as aborted and find the connection's socket closed, as after disconnect().
+void Connection::closeAfterOutput(std::chrono::milliseconds limit,
+                                  ClosingConnection::Closed closed) {
+  if (m_state == State::Established && m_socket.is_open()) {
+    asio::error_code ignored;
+    m_socket.cancel(ignored);
+    m_closing.erase(std::remove_if(m_closing.begin(), m_closing.end(),
+                                   [](const auto& closing) { return closing.expired(); }),
+                    m_closing.end());
+    m_closing.push_back(
+        ClosingConnection::start(std::move(m_socket), takeOutput(), limit, std::move(closed)));
   }
-  if (error == asio::error::would_block) {
-    error = asio::error::timed_out;
+  disconnect();
+}
+
+void Connection::awaitClosed() {
+  while (anyClosing() && !m_ioService.stopped()) {
+    m_ioService.run_one();
   }
-  if (error && m_outputBuffer.size() > 0) {
-    std::cout << "send failed: " << error.message() << std::endl;
-  }
-  return m_outputBuffer.size() == 0;
+}
+
+bool Connection::anyClosing() const {
+  return std::any_of(m_closing.begin(), m_closing.end(), [](const auto& weak) {
+    const auto closing = weak.lock();
+    return closing && closing->isOpen();
+  });
+}
+
+std::string Connection::takeOutput() {
+  const auto queued = m_outputBuffer.data();
+  std::string output(asio::buffers_begin(queued), asio::buffers_end(queued));
+  m_outputBuffer.consume(output.size());
+  return output;
 }
 
 asio::error_code Connection::writeAvailable() {
@@ -298,12 +316,3 @@ asio::error_code Connection::writeAvailable() {
   return error;
 }
 
-bool Connection::waitUntilWritable(std::chrono::steady_clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-      deadline - std::chrono::steady_clock::now());
-  if (left.count() <= 0) {
-    return false;
-  }
-  pollfd descriptor{m_socket.native_handle(), POLLOUT, 0};
-  return ::poll(&descriptor, 1, static_cast<int>(left.count())) > 0;
-}

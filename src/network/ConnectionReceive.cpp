@@ -5,6 +5,7 @@
 #include <sstream>
 #include <utility>
 
+#include "ServiceFault.h"
 #include "UnknownPacketId.h"
 
 // The receive loop: bytes are read as they come into the receive buffer, and
@@ -221,23 +222,27 @@ void Connection::packetArrived(std::size_t size) {
   m_stallWatch.stop();
 }
 
-// Protocol faults are WireFaults; the protocol's own refusals are texts
-// thrown as C strings; a handler may fail in its own way. The stream is at an
-// unknown position after any of them.
+// The one place where a fault ends the session. Protocol faults are
+// WireFaults, the account services' are ServiceFaults; a handler may fail in
+// its own way. The stream is at an unknown position after any of them.
 bool Connection::guarded(const std::function<void()>& step) {
   try {
     step();
     return true;
   } catch (const UnknownPacketId&) {
     reportUnknownMessage();
+  } catch (const ServiceFault& fault) {
+    endOnError(SessionEnd::Kind::LoginFailed, fault.what(), fault.reason());
   } catch (const std::exception& failure) {
     reportFault(failure.what());
-  } catch (const char* text) {
-    reportFault(text);
   } catch (...) {
     reportFault("unknown error");
   }
   return false;
+}
+
+void Connection::fail(const std::exception_ptr& failure) {
+  guarded([&] { std::rethrow_exception(failure); });
 }
 
 void Connection::reportUnknownMessage() {

@@ -25,7 +25,7 @@ public:
     m_stream.next_in = const_cast<unsigned char *>(data);
     m_stream.avail_in = static_cast<uInt>(size);
     if (inflateInit(&m_stream) != Z_OK) {
-      throw "failed to initialize zlib";
+      throw WireFault("failed to initialize zlib");
     }
   }
   ~Stream() { inflateEnd(&m_stream); }

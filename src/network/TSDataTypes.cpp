@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
-#include <stdexcept>
+#include <string>
 
 #include "Inflate.h"
 #include "String16.h"
@@ -45,13 +44,9 @@ template <typename To, typename From> To bitCast(From value) {
   return result;
 }
 
-// Reads count elements' raw bytes. A negative count fails as an allocation
-// would; a large one fails on the first missing byte, not on memory.
-template <typename Element> std::vector<Element> readElements(WireInput &in, std::int64_t count) {
-  if (count < 0) {
-    throw std::bad_alloc();
-  }
-  const auto total = static_cast<std::size_t>(count);
+// Reads count elements' raw bytes. A large count fails on the first missing
+// byte, not on memory.
+template <typename Element> std::vector<Element> readElements(WireInput &in, std::size_t total) {
   in.expect(total * sizeof(Element));
   const std::size_t step = ReadStep / sizeof(Element);
   std::vector<Element> values;
@@ -73,13 +68,20 @@ void skipMetaValue(WireInput &in, int type) {
   // Value sizes of types 0, 1, 2, 3, -, 5 (short, byte, short), 6 (three ints).
   static const std::size_t sizes[] = {1, 2, 4, 4, 0, 5, 12};
   if (type == 4) {
-    readElements<char>(in, 2 * static_cast<std::int64_t>(parseShort(in)));
+    readElements<char>(in, 2 * checkedCount(parseShort(in), "metadata string length"));
   } else {
     skipBytes(in, sizes[type]);
   }
 }
 
 } // namespace
+
+std::size_t checkedCount(std::int64_t count, const char *what) {
+  if (count < 0) {
+    throw WireFault("negative " + std::string(what) + " " + std::to_string(count));
+  }
+  return static_cast<std::size_t>(count);
+}
 
 signed char parseByte(WireInput &in) {
   return static_cast<signed char>(readBigEndian<std::uint8_t>(in));
@@ -88,7 +90,7 @@ signed char parseByte(WireInput &in) {
 bool parseBool(WireInput &in) {
   const signed char byte = parseByte(in);
   if (byte != 0 && byte != 1) {
-    throw "invalid bool received";
+    throw WireFault("invalid bool received");
   }
   return byte == 1;
 }
@@ -106,22 +108,23 @@ float parseFloat(WireInput &in) { return bitCast<float>(readBigEndian<std::uint3
 double parseDouble(WireInput &in) { return bitCast<double>(readBigEndian<std::uint64_t>(in)); }
 
 std::string parseString8(WireInput &in) {
-  const std::vector<char> bytes = readElements<char>(in, parseShort(in));
+  const std::vector<char> bytes =
+      readElements<char>(in, checkedCount(parseShort(in), "string length"));
   return std::string(bytes.begin(), bytes.end());
 }
 
 std::string parseString16(WireInput &in) {
-  const short units = parseShort(in);
-  const std::vector<char> bytes = readElements<char>(in, 2 * static_cast<std::int64_t>(units));
+  const std::size_t units = checkedCount(parseShort(in), "string length");
+  const std::vector<char> bytes = readElements<char>(in, 2 * units);
   return String16::decode(bytes.data(), bytes.size() / 2);
 }
 
 std::vector<signed char> parseByteArray(WireInput &in, int count) {
-  return readElements<signed char>(in, count);
+  return readElements<signed char>(in, checkedCount(count, "byte array length"));
 }
 
 std::vector<short> parseShortArray(WireInput &in, int count) {
-  return readElements<short>(in, count);
+  return readElements<short>(in, checkedCount(count, "short array length"));
 }
 
 std::vector<char> parseMeta(WireInput &in) {
@@ -147,7 +150,8 @@ std::vector<signed char> parseCompressed(WireInput &in, std::size_t maxOutput) {
                     std::to_string(bound) + " that inflate to at most " +
                     std::to_string(maxOutput));
   }
-  const std::vector<unsigned char> block = readElements<unsigned char>(in, length);
+  const std::vector<unsigned char> block =
+      readElements<unsigned char>(in, checkedCount(length, "compressed block length"));
   return Inflate::inflateBounded(block.data(), block.size(), maxOutput);
 }
 
@@ -202,6 +206,8 @@ void writeMeta(std::ostream &out, std::vector<char> value) {
   out.write(value.data(), static_cast<std::streamsize>(value.size()));
 }
 
-void writeCompressed(std::ostream &, std::vector<signed char>) { throw "not yet implemented"; }
+void writeCompressed(std::ostream &, std::vector<signed char>) {
+  throw WireFault("not yet implemented");
+}
 
 } // namespace TSDataTypes

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cstdint>
-#include <new>
 #include <string>
 #include <utility>
 
@@ -65,12 +64,6 @@ void splitNibbles(const unsigned char *stream, std::size_t first, std::size_t co
   }
 }
 
-void checkCount(std::int64_t count) {
-  if (count < 0) {
-    throw std::bad_alloc();
-  }
-}
-
 } // namespace
 
 void MapChunk::parse(WireInput &in) {
@@ -106,6 +99,7 @@ void MultiBlockChange::parse(WireInput &in) {
   chunkX = parseInt(in);
   chunkZ = parseInt(in);
   count = parseShort(in);
+  checkedCount(count, "block change count");
   const std::vector<short> coordinates = parseShortArray(in, count);
   blockX.resize(coordinates.size());
   blockY.resize(coordinates.size());
@@ -127,8 +121,7 @@ void Explosion::parse(WireInput &in) {
   z = parseInt(in);
   radius = parseFloat(in);
   const int count = parseInt(in);
-  checkCount(count);
-  in.expect(3 * static_cast<std::size_t>(count));
+  in.expect(3 * checkedCount(count, "explosion record count"));
   records.clear();
   for (int left = count; left > 0;) {
     const auto step = static_cast<std::size_t>(std::min(left, RecordStep));
@@ -146,10 +139,9 @@ void Explosion::parse(WireInput &in) {
 void WindowItems::parse(WireInput &in) {
   windowId = parseByte(in);
   count = parseShort(in);
-  checkCount(count);
   // Each slot takes at least its item id: room for them all is set aside
   // only once that much has come.
-  in.expect(2 * static_cast<std::size_t>(count));
+  in.expect(2 * checkedCount(count, "window item count"));
   itemCounts.clear();
   itemIds.clear();
   damages.clear();

@@ -2,6 +2,7 @@
 
 #include "PositionLayouts.h"
 #include "TSDataTypes.h"
+#include "WireFault.h"
 
 // parse and writeToStream of every catalogue row, generated from its Read and
 // Write modes; the Custom ones with field orders or conditional tails follow
@@ -32,7 +33,7 @@ void Packet::write(std::ostream& out) const {
 #define TS_PARSE_Fields(Class, fields)                                                             \
   void Class::parse(WireInput& in) { BOOST_PP_SEQ_FOR_EACH(TS_PARSE_FIELD, ~, fields) }
 #define TS_PARSE_REFUSED(Class, text)                                                              \
-  void Class::parse(WireInput&) { throw text; }
+  void Class::parse(WireInput&) { throw WireFault(text); }
 #define TS_PARSE_NotCall(Class, fields) TS_PARSE_REFUSED(Class, TS_REFUSAL_NotCall)
 #define TS_PARSE_NotSend(Class, fields) TS_PARSE_REFUSED(Class, TS_REFUSAL_NotSend)
 #define TS_PARSE_NeverReceive(Class, fields) TS_PARSE_REFUSED(Class, TS_REFUSAL_NeverReceive)
@@ -45,7 +46,7 @@ void Packet::write(std::ostream& out) const {
 #define TS_WRITE_Nothing(Class, fields)                                                            \
   void Class::writeToStream(std::ostream&) const {}
 #define TS_WRITE_REFUSED(Class, text)                                                              \
-  void Class::writeToStream(std::ostream&) const { throw text; }
+  void Class::writeToStream(std::ostream&) const { throw WireFault(text); }
 #define TS_WRITE_NotCall(Class, fields) TS_WRITE_REFUSED(Class, TS_REFUSAL_NotCall)
 #define TS_WRITE_NotSend(Class, fields) TS_WRITE_REFUSED(Class, TS_REFUSAL_NotSend)
 #define TS_WRITE_NeverReceive(Class, fields) TS_WRITE_REFUSED(Class, TS_REFUSAL_NeverReceive)

@@ -6,6 +6,7 @@
 #include <OgreBitesConfigDialog.h>
 #include <OgreOverlaySystem.h>
 
+#include "ConfigurationCancelled.h"
 #include "CopiedOgreException.h"
 #include "XWindowErrors.h"
 #include "XWindowProtocols.h"
@@ -111,7 +112,7 @@ void MyOgre::restoreOrAskConfiguration() {
     Ogre::LogManager::getSingleton().logError(e.getFullDescription());
   }
   if (!restored && !m_root.showConfigDialog(OgreBites::getNativeConfigDialog())) {
-    throw "cancelled configuration";
+    throw ConfigurationCancelled();
   }
 }
 

@@ -82,17 +82,23 @@ void ClientSession::disconnect() {
   // goodbye to.
   if (m_connection.isEstablished()) {
     sayGoodbye();
+    return;
   }
   m_connection.disconnect();
 }
 
+// The goodbye leaves after everything queued before it, in the background:
+// the session is over at once, and the loop (and a new connection) go on
+// while the old server takes it.
 void ClientSession::sayGoodbye() {
   TSPackets::Disconnect goodbye;
   goodbye.reason = "disconnect ferrowick";
   send(goodbye);
-  if (!m_connection.flushOutput(GoodbyeWriteLimit)) {
-    std::cerr << "could not send the disconnect message in time" << std::endl;
-  }
+  m_connection.closeAfterOutput(GoodbyeWriteLimit, [](const asio::error_code& error) {
+    if (error) {
+      std::cerr << "could not send the disconnect message in time" << std::endl;
+    }
+  });
 }
 
 void ClientSession::connected() {

@@ -19,19 +19,6 @@ TSPackets::Login loginPacket(const std::string& userName) {
   return login;
 }
 
-// What was thrown, as the report names it.
-std::string describe(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& error) {
-    return error.what();
-  } catch (const char* text) {
-    return text;
-  } catch (...) {
-    return "unknown error";
-  }
-}
-
 } // namespace
 
 void ClientSession::handle(const TSPackets::HandShake& packet) {
@@ -73,8 +60,7 @@ void ClientSession::finishAccountLogin(const AccountLogin::Outcome& outcome) {
   m_loginWork.reset();
   m_accountLogin.reset();
   if (outcome.failure) {
-    m_connection.endOnError(SessionEnd::Kind::LoginFailed, describe(outcome.failure),
-                            outcome.reason);
+    m_connection.fail(outcome.failure);
     return;
   }
   m_userName = outcome.userName;

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <iomanip>
 #include <iostream>
-#include <new>
 #include <sstream>
 #include <stdexcept>
 
 #include "UnknownPacketId.h"
+#include "WireFault.h"
 #include "session/PacketLog.h"
 
 namespace {
@@ -57,16 +57,18 @@ void PacketDispatch::receiveAs(ByteReader& reader, const std::function<void()>& 
   m_handlers[Packet::Id](packet);
 }
 
-// A reason too large to allocate still ends in the kick's handler.
+// The server means to end the session: a reason that cannot be read (a
+// negative length) still ends in the kick's handler, with the fault for its
+// reason.
 template <>
 void PacketDispatch::receiveAs<TSPackets::Disconnect>(ByteReader& reader,
                                                       const std::function<void()>& whole) const {
   TSPackets::Disconnect packet;
   try {
     packet.parse(reader);
-  } catch (const std::bad_alloc& failure) {
+  } catch (const WireFault& fault) {
     std::cout << "disconnect crashed" << std::endl;
-    packet.reason = failure.what();
+    packet.reason = fault.what();
   }
   whole();
   m_handlers[TSPackets::Disconnect::Id](packet);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
+#include "ClientLog.h"
 #include "ClientProcess.h"
 #include "ImageStatistics.h"
 #include "ScriptedWorld.h"
@@ -27,8 +27,8 @@ TEST(ClientEndToEnd, ConnectsPlaysAndQuits) {
   client.start();
 
   ASSERT_TRUE(xdotool("search --sync --onlyvisible --name Ferrowick")) << client.errors();
-  // Let the first frames through before typing.
-  std::this_thread::sleep_for(500ms);
+  // The keys go to the client once its loop draws.
+  ASSERT_TRUE(client.awaitLine("frame ", 60s)) << client.errors();
   ASSERT_TRUE(xdotool("key 8"));
 
   ASSERT_TRUE(waitFor([&] { return server.reports().size() >= 20; }, 60s))
@@ -36,29 +36,18 @@ TEST(ClientEndToEnd, ConnectsPlaysAndQuits) {
   EXPECT_EQ(server.userName(), "Walker");
   ASSERT_TRUE(waitFor([&] { return !server.keepAliveEchoes().empty(); }, 10s));
 
-  // Twenty reports a second, counted over three seconds of the server's clock.
-  const std::size_t before = server.reports().size();
-  const auto start = std::chrono::steady_clock::now();
-  std::this_thread::sleep_for(3s);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const double rate = double(server.reports().size() - before) / seconds;
-  EXPECT_GT(rate, 10.0);
-  EXPECT_LT(rate, 30.0);
-
   // Walking forward moves the reported position.
   const PositionReport standing = server.reports().back();
   ASSERT_TRUE(xdotool("keydown w"));
-  std::this_thread::sleep_for(1500ms);
+  const bool moved = waitFor(
+      [&] { return horizontalDistance(standing, server.reports().back()) > 2.0; }, 30s);
   ASSERT_TRUE(xdotool("keyup w"));
-  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(moved);
   const PositionReport walked = server.reports().back();
-  EXPECT_GT(horizontalDistance(standing, walked), 2.0);
   EXPECT_NEAR(walked.stance - walked.y, 1.62, 1e-4);
 
   ASSERT_TRUE(xdotool("key F9"));
-  ASSERT_TRUE(waitFor([&] { return !client.filesStartingWith("screenshot").empty(); }, 10s));
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(client.awaitLine("screenshot written to ", 10s)) << client.errors();
   const ImageStatistics shot = jpegStatistics(client.filesStartingWith("screenshot").front());
   EXPECT_EQ(shot.width, 800);
   EXPECT_TRUE(showsTexturedWorld(shot)) << shot;
@@ -67,12 +56,16 @@ TEST(ClientEndToEnd, ConnectsPlaysAndQuits) {
   const std::optional<int> status = client.waitForExit(30s);
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(*status, 0) << client.errors();
-  EXPECT_TRUE(waitFor([&] { return server.disconnectReason() == "disconnect ferrowick"; }, 5s));
+  ASSERT_TRUE(waitFor([&] { return server.disconnectReason() == "disconnect ferrowick"; }, 5s));
   EXPECT_EQ(server.failure(), "");
 
   const std::string output = client.output();
   EXPECT_NE(output.find("received spawn position: 8, "), std::string::npos) << output;
   EXPECT_NE(output.find("received pos and look packet:"), std::string::npos);
+  // A report for every tick from the spawn point on, besides the echo of
+  // the position: every report before the goodbye has been read. How many
+  // ticks a second the loop runs is a figure of the end-to-end benchmark.
+  EXPECT_EQ(server.reports().size(), 1 + tickLinesAfter(output, "received spawn position: "));
   const std::vector<int> echoes = server.keepAliveEchoes();
   EXPECT_TRUE(std::is_sorted(echoes.begin(), echoes.end()));
 }

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 
 #include <asio.hpp>
 
 #include "ChildProcess.h"
+#include "ClientLog.h"
 #include "ClientProcess.h"
 #include "RunDirectory.h"
 #include "WaitFor.h"
@@ -40,16 +40,21 @@ protected:
 
     ClientProcess client("[Graphics]\nFiltering=bilinear\n\n[Player]\nName=Walker\n" +
                          clientExtra + "\n[Server]\nHostname=127.0.0.1\nPort=" +
-                         std::to_string(m_port) + "\n");
+                         std::to_string(m_port) + "\n\n[Diagnostics]\nTimings=yes\n");
     client.start();
     ASSERT_TRUE(xdotool("search --sync --onlyvisible --name Ferrowick")) << client.errors();
-    std::this_thread::sleep_for(500ms);
+    // The keys go to the client once its loop draws.
+    ASSERT_TRUE(client.awaitLine("frame ", 60s)) << client.errors();
     ASSERT_TRUE(xdotool("key 8"));
-    ASSERT_TRUE(waitFor([&] { return mentions(client.output(), "received pos and look packet:"); },
-                        30s))
+    ASSERT_TRUE(client.awaitLine("received pos and look packet:", 30s))
         << client.output() << client.errors() << server.standardOutput();
-    // The server's first keep-alive comes about a second after the login.
-    std::this_thread::sleep_for(2s);
+    // The server's first keep-alive comes a second (20 ticks) after the
+    // login: the session goes on for 40 of the client's ticks from the
+    // placement.
+    ASSERT_TRUE(waitFor(
+        [&] { return tickLinesAfter(client.output(), "received pos and look packet:") >= 40; },
+        60s))
+        << client.errors();
     ASSERT_TRUE(xdotool("key 0"));
     const std::optional<int> status = client.waitForExit(30s);
     ASSERT_TRUE(status.has_value());

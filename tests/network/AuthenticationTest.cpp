@@ -1,4 +1,5 @@
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -7,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "AccountLogin.h"
 #include "Authentication.h"
 #include "HttpStub.h"
 #include "OutputCapture.h"
 #include "ScriptedServer.h"
 #include "TestClient.h"
+#include "WaitFor.h"
 #include "Wire.h"
 
 using namespace std::chrono_literals;
@@ -228,7 +231,7 @@ TEST(Authentication, ResponsesAreCollectedWholeAndBounded) {
     HttpGet request;
     request.url = stub.url() + path;
     request.timeoutSeconds = 1;
-    return my_dummy_curl(request);
+    return httpGet(request);
   };
   EXPECT_EQ(get("/large"), large);
   EXPECT_EQ(get("/empty"), "");
@@ -264,8 +267,8 @@ TEST(Authentication, UrlsEncodeValuesAndMaskSecretsForTheLog) {
 
 // The services are asked beside the event loop: ticks go on while they take
 // their time, and a disconnect (the quit key, with its goodbye) ends the
-// login without a Login, at once for the loop and within about a second for
-// the request under way.
+// login without a Login, at once for the loop. (How a cancel ends the
+// request under way: CancelEndsTheRequestUnderWay.)
 TEST(Authentication, LoginRunsBesideTheLoopUntilCancelled) {
   const int ticksBeforeQuit = 30;
   HttpStub stub({});
@@ -300,9 +303,7 @@ TEST(Authentication, LoginRunsBesideTheLoopUntilCancelled) {
   client->session.connect("127.0.0.1", server.port(), "Tester", Password);
   tick();
   EXPECT_EQ(describe(runLoop(io)), "");
-  const auto cancelled = std::chrono::steady_clock::now();
   client.reset();
-  EXPECT_LT(std::chrono::steady_clock::now() - cancelled, 2s);
   server.finish();
   EXPECT_EQ(ticks, ticksBeforeQuit);
   EXPECT_EQ(stub.requests().size(), 1u);
@@ -310,4 +311,30 @@ TEST(Authentication, LoginRunsBesideTheLoopUntilCancelled) {
             (Lines{"handshake: \"5ab3f\"", "handshakelen: \"5\"", "sending login packet",
                    "handle disconnect"}));
   EXPECT_EQ(capture.err(), Lines());
+}
+
+// A cancel ends the request under way through the transfer's own check, not
+// at the request's time limit: the outcome says the transfer was aborted.
+TEST(Authentication, CancelEndsTheRequestUnderWay) {
+  HttpStub stub({});
+  AccountServices services = servicesAt(stub.url());
+  // Beyond the wait below: only the cancel can end the request in time.
+  services.timeoutSeconds = 60;
+  std::promise<AccountLogin::Outcome> finished;
+  AccountLogin login(
+      AccountLogin::Request{services, "Tester", Password, "5ab3f"},
+      [](const std::string&) {},
+      [&](AccountLogin::Outcome outcome) { finished.set_value(std::move(outcome)); });
+  ASSERT_TRUE(waitFor([&] { return !stub.requests().empty(); }, 30s));
+  login.cancel();
+  std::future<AccountLogin::Outcome> outcome = finished.get_future();
+  ASSERT_EQ(outcome.wait_for(30s), std::future_status::ready);
+  const AccountLogin::Outcome ended = outcome.get();
+  ASSERT_TRUE(ended.failure);
+  try {
+    std::rethrow_exception(ended.failure);
+  } catch (const ServiceFault& fault) {
+    EXPECT_EQ(fault.reason(),
+              "the account service failed: Operation was aborted by an application callback");
+  }
 }

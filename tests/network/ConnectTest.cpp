@@ -1,5 +1,4 @@
 #include <future>
-#include <thread>
 #include <string>
 #include <vector>
 
@@ -62,7 +61,10 @@ TEST(Connect, LogsTheSequenceAndSendsTheHandShakeFirst) {
     EXPECT_EQ(peer.receive(handShake.size()), handShake);
     // Queued while connecting: after the handshake. Queued before: dropped.
     EXPECT_EQ(peer.receive(5), Wire().i8(0x00).i32(2).bytes());
-    EXPECT_TRUE(peer.idle(50ms));
+    // Nothing more, up to the client's close that the end of the stream
+    // brings.
+    peer.endSending();
+    EXPECT_EQ(peer.receiveUntilEnd(), "");
   });
   asio::io_service io;
   TestClient client(io);
@@ -151,16 +153,21 @@ TEST(Connect, DisconnectWhileClosedOnlyLogs) {
   EXPECT_TRUE(client.ends.empty());
 }
 
-TEST(Connect, GoodbyeGivesUpAtItsTimeLimit) {
-  std::promise<void> goodbyeEnded;
+// The goodbye leaves in the background: the session is over as soon as the
+// disconnect returns, and a server that takes none of it makes the client
+// give up at the time limit, without the loop waiting for it meanwhile.
+TEST(Connect, GoodbyeGivesUpAtItsTimeLimitWithoutHoldingTheLoop) {
+  std::promise<void> clientGaveUp;
   ScriptedServer server([&](ServerPeer& peer) {
     peer.receive(Wire().i8(0x02).string16("Tester").bytes().size());
     peer.send(Wire().i8(0x03).string16("hi"));
     // Reads nothing more until the client has given up.
-    goodbyeEnded.get_future().wait();
+    clientGaveUp.get_future().wait();
   });
   asio::io_service io;
   TestClient client(io);
+  OutputCapture capture;
+  bool endedAtOnce = false;
   client.onChat = [&] {
     asio::post(io, [&] {
       // More than the kernel's buffers take (about 4 MB with Debian's
@@ -171,17 +178,21 @@ TEST(Connect, GoodbyeGivesUpAtItsTimeLimit) {
         client.session.send(large);
       }
       client.session.disconnect();
-      goodbyeEnded.set_value();
+      endedAtOnce = client.ends.size() == 1 && !client.session.isConnected() &&
+                    !capture.mentions("could not send the disconnect message");
     });
   };
-  OutputCapture capture;
   client.session.connect("127.0.0.1", server.port(), "Tester", "pw");
   EXPECT_EQ(describe(runLoop(io)), "");
+  clientGaveUp.set_value();
   server.finish();
+  EXPECT_TRUE(endedAtOnce);
   EXPECT_EQ(afterHandShake(capture.out()),
-            (Lines{"send failed: Connection timed out", "handle disconnect"}));
+            (Lines{"handle disconnect", "send failed: Connection timed out"}));
   EXPECT_EQ(capture.err(),
-            (Lines{"could not send the disconnect message in time", "connection lost"}));
+            (Lines{"connection lost", "could not send the disconnect message in time"}));
+  ASSERT_EQ(client.ends.size(), 1u);
+  EXPECT_EQ(client.ends[0].kind, SessionEnd::Kind::Closed);
 }
 
 // The disconnect key's goodbye leaves after everything queued before it,
@@ -211,11 +222,13 @@ TEST(Connect, TheGoodbyeLeavesAfterEverythingQueued) {
     }
     expected += bytesOf(goodbye);
     std::string received;
+    std::promise<void> saidGoodbye;
     ScriptedServer server([&](ServerPeer& peer) {
       peer.receive(Wire().i8(0x02).string16("Tester").bytes().size());
       peer.send(Wire().i8(0x03).string16("hi"));
-      // A flush under way fills the connection and waits.
-      std::this_thread::sleep_for(300ms);
+      // Until the goodbye is said, a flush under way fills the connection
+      // and waits.
+      saidGoodbye.get_future().wait();
       received = peer.receiveUntilEnd();
     });
     asio::io_service io;
@@ -224,7 +237,10 @@ TEST(Connect, TheGoodbyeLeavesAfterEverythingQueued) {
       for (int i = 0; i < test.largePackets; ++i) {
         client.session.send(large);
       }
-      asio::post(io, [&] { client.session.disconnect(); });
+      asio::post(io, [&] {
+        client.session.disconnect();
+        saidGoodbye.set_value();
+      });
     };
     OutputCapture capture;
     client.session.connect("127.0.0.1", server.port(), "Tester", "pw");
@@ -238,4 +254,85 @@ TEST(Connect, TheGoodbyeLeavesAfterEverythingQueued) {
     ASSERT_EQ(client.ends.size(), 1u);
     EXPECT_EQ(client.ends[0].kind, SessionEnd::Kind::Closed);
   }
+}
+
+// Connecting again while the old server has not yet taken the goodbye: the
+// new connection starts beside it, and the old server gets everything, the
+// goodbye last, once it reads.
+TEST(Connect, ConnectingAgainLeavesTheGoodbyeToTheOldServerInTheBackground) {
+  TSPackets::Disconnect large;
+  large.reason.assign(32767, 'x');
+  TSPackets::Disconnect goodbye;
+  goodbye.reason = "disconnect ferrowick";
+  const std::string handShake = Wire().i8(0x02).string16("Tester");
+  std::promise<void> newServerHeardTheClient;
+  std::string oldReceived;
+  ScriptedServer oldServer([&](ServerPeer& peer) {
+    peer.receive(handShake.size());
+    peer.send(Wire().i8(0x03).string16("hi"));
+    newServerHeardTheClient.get_future().wait();
+    oldReceived = peer.receiveUntilEnd();
+  });
+  ScriptedServer newServer([&](ServerPeer& peer) {
+    EXPECT_EQ(peer.receive(handShake.size()), handShake);
+    newServerHeardTheClient.set_value();
+  });
+  asio::io_service io;
+  TestClient client(io);
+  client.onChat = [&] {
+    asio::post(io, [&] {
+      for (int i = 0; i < 112; ++i) {
+        client.session.send(large);
+      }
+      client.session.connect("127.0.0.1", newServer.port(), "Tester", "pw");
+    });
+  };
+  OutputCapture capture;
+  client.session.connect("127.0.0.1", oldServer.port(), "Tester", "pw");
+  EXPECT_EQ(describe(runLoop(io)), "");
+  newServer.finish();
+  oldServer.finish();
+  ASSERT_EQ(oldReceived.size(), 112 * bytesOf(large).size() + bytesOf(goodbye).size());
+  EXPECT_EQ(oldReceived.substr(oldReceived.size() - bytesOf(goodbye).size()), bytesOf(goodbye));
+  EXPECT_FALSE(capture.mentions("could not send the disconnect message"));
+  ASSERT_EQ(client.ends.size(), 2u);
+  EXPECT_EQ(client.ends[0].kind, SessionEnd::Kind::Closed);
+  EXPECT_EQ(client.ends[1].kind, SessionEnd::Kind::Lost);
+}
+
+// At the end of the program the goodbye is waited for through the loop:
+// once awaitGoodbyes returns, it has left.
+TEST(Connect, AwaitingTheGoodbyesRunsTheLoopUntilTheyHaveLeft) {
+  TSPackets::Disconnect large;
+  large.reason.assign(32767, 'x');
+  TSPackets::Disconnect goodbye;
+  goodbye.reason = "disconnect ferrowick";
+  std::promise<void> waiting;
+  std::string received;
+  ScriptedServer server([&](ServerPeer& peer) {
+    peer.receive(Wire().i8(0x02).string16("Tester").bytes().size());
+    peer.send(Wire().i8(0x03).string16("hi"));
+    waiting.get_future().wait();
+    received = peer.receiveUntilEnd();
+  });
+  OutputCapture capture;
+  {
+    asio::io_service io;
+    TestClient client(io);
+    client.session.connect("127.0.0.1", server.port(), "Tester", "pw");
+    while (client.chat.empty() && io.run_one() > 0) {
+    }
+    for (int i = 0; i < 112; ++i) {
+      client.session.send(large);
+    }
+    client.session.disconnect();
+    waiting.set_value();
+    client.session.awaitGoodbyes();
+  }
+  // Had the wait returned early, the loop's end would have cut the goodbye
+  // off.
+  server.finish();
+  ASSERT_EQ(received.size(), 112 * bytesOf(large).size() + bytesOf(goodbye).size());
+  EXPECT_EQ(received.substr(received.size() - bytesOf(goodbye).size()), bytesOf(goodbye));
+  EXPECT_FALSE(capture.mentions("could not send the disconnect message"));
 }

@@ -160,8 +160,8 @@ TEST(DefaultHandlers, PrintTheirLines) {
       {"Statistic", Wire().i8(0xC8).i32(1).i8(1), {}},
       {"PlayerListItem", Wire().i8(0xC9).string16("Bob").boolean(true).i16(20), {}},
       {"Disconnect", Wire().i8(0xFF).string16("bye"), {"You have been kicked by the server: bye"}},
-      {"Disconnect with a reason that cannot be allocated", Wire().i8(0xFF).i16(-1),
-       {"disconnect crashed", "You have been kicked by the server: std::bad_alloc"}},
+      {"Disconnect with a reason of negative length", Wire().i8(0xFF).i16(-1),
+       {"disconnect crashed", "You have been kicked by the server: negative string length -1"}},
   };
   std::set<int> covered;
   for (const HandlerCase& test : cases) {

@@ -14,6 +14,7 @@
 #include "OutputCapture.h"
 #include "ScriptedServer.h"
 #include "TestClient.h"
+#include "WaitFor.h"
 #include "Wire.h"
 
 using namespace std::chrono_literals;
@@ -65,18 +66,23 @@ TEST(ReceiveLoop, QueuedOutputLeavesAfterTheNextIdByteBeforeTheParse) {
         TSPackets::Ping ping;
         ping.keepAliveId = 99;
         session.client.session.send(ping);
-        queued.set_value();
+        // A turn of the loop later: whatever would write it on its own has
+        // had its turn.
+        asio::post(session.io, [&] { queued.set_value(); });
       });
     }
   };
   session.run([&](ServerPeer& peer) {
     peer.send(Wire().i8(0x03).string16("first"));
     queued.get_future().wait();
-    EXPECT_TRUE(peer.idle(100ms)) << "written before any id byte arrived";
+    EXPECT_TRUE(peer.nothingWaiting()) << "written before any id byte arrived";
     peer.send(Wire().i8(0x03));
     EXPECT_EQ(peer.receive(keepAlive.size()), keepAlive);
     peer.send(Wire().string16("second"));
-    EXPECT_TRUE(peer.idle(100ms));
+    // Nothing more, up to the client's close that the end of the stream
+    // brings.
+    peer.endSending();
+    EXPECT_EQ(peer.receiveUntilEnd(), "");
   });
   EXPECT_EQ(session.client.chat, (Lines{"first", "second"}));
   EXPECT_EQ(describe(session.thrown), "");
@@ -109,11 +115,16 @@ TEST(ReceiveLoop, AFlushWritesWithoutWaitingForTheServer) {
   EXPECT_EQ(session.capture.err(), Lines());
 }
 
-// Reports that ticks keep queueing do not hold a waiting packet back: it is
-// handled in the next turn of the loop.
+// Reports that ticks keep queueing do not hold a waiting packet back: once
+// its bytes are in the client's receive buffer, it is handled within the
+// next turns of the loop, while the ticks go on.
 TEST(ReceiveLoop, QueuedOutputDoesNotHoldPacketsBack) {
-  const int tickLimit = 500;
+  // Far more than the turns a packet may wait: a packet held back until the
+  // ticks stop shows as this many.
+  const int tickLimit = 5000;
   int ticks = 0;
+  std::atomic<bool> delivered{false};
+  int ticksSinceDelivery = 0;
   int ticksBeforeSecond = -1;
   std::promise<void> ticking;
   std::promise<void> second;
@@ -126,6 +137,7 @@ TEST(ReceiveLoop, QueuedOutputDoesNotHoldPacketsBack) {
     session.client.session.send(report);
     if (ticks == 0)
       ticking.set_value();
+    ticksSinceDelivery += delivered ? 1 : 0;
     if (++ticks < tickLimit && session.client.chat.size() < 2)
       asio::post(session.io, tick);
   };
@@ -133,7 +145,7 @@ TEST(ReceiveLoop, QueuedOutputDoesNotHoldPacketsBack) {
     if (session.client.chat.size() == 1) {
       asio::post(session.io, tick);
     } else {
-      ticksBeforeSecond = ticks;
+      ticksBeforeSecond = ticksSinceDelivery;
       second.set_value();
     }
   };
@@ -141,11 +153,12 @@ TEST(ReceiveLoop, QueuedOutputDoesNotHoldPacketsBack) {
     peer.send(Wire().i8(0x03).string16("first"));
     ticking.get_future().wait();
     peer.send(Wire().i8(0x03).string16("second"));
+    peer.awaitDelivery();
+    delivered = true;
     EXPECT_EQ(second.get_future().wait_for(10s), std::future_status::ready);
   });
   EXPECT_EQ(session.client.chat, (Lines{"first", "second"}));
-  EXPECT_GE(ticksBeforeSecond, 1);
-  EXPECT_LT(ticksBeforeSecond, tickLimit / 2);
+  EXPECT_LE(ticksBeforeSecond, 3);
 }
 
 // Packets that have all arrived are handled in one turn of the loop, before
@@ -249,6 +262,7 @@ TEST(ReceiveLoop, ReportsParseErrorsWithTheIdAndEnds) {
       {"invalid metadata",
        Wire().i8(0x18).i32(1).i8(50).i32(0).i32(0).i32(0).i8(0).i8(0).i8(0xE0), false,
        "unknown metadata byte x", "18"},
+      {"negative length", Wire().i8(0x03).i16(-1), false, "negative string length -1", "3"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -292,10 +306,10 @@ TEST(ReceiveLoop, KickClosesTheConnection) {
   const std::vector<Case> cases = {
       {"plain kick", Wire().i8(0xFF).string16("bye"), {"handle disconnect"},
        {"the server closed the connection: bye", "connection lost"}, "bye"},
-      {"reason that cannot be allocated", Wire().i8(0xFF).i16(-1),
+      {"reason of negative length", Wire().i8(0xFF).i16(-1),
        {"disconnect crashed", "handle disconnect"},
-       {"the server closed the connection: std::bad_alloc", "connection lost"},
-       "std::bad_alloc"},
+       {"the server closed the connection: negative string length -1", "connection lost"},
+       "negative string length -1"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -349,14 +363,7 @@ public:
   // not within a few seconds.
   bool ticks(int count) const {
     const int target = m_count + count;
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (m_count < target) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        return false;
-      }
-      std::this_thread::sleep_for(1ms);
-    }
-    return true;
+    return waitFor([&] { return m_count >= target; }, 5s);
   }
 
 private:
@@ -413,29 +420,35 @@ TEST(ReceiveLoop, TicksGoOnWhileAPacketArrivesInPieces) {
 }
 
 // The stall clock runs per packet: a slow stream of packets that each
-// complete in time goes on; a packet that stops half-way ends the session.
+// complete well in time goes on for longer than the stall time in all; a
+// packet that stops half-way ends the session, no sooner than the stall
+// time after its first bytes were sent.
 TEST(ReceiveLoop, APacketThatStopsHalfWayEndsTheSessionAfterTheStallTime) {
   const std::string chat = Wire().i8(0x03).string16("in time");
+  const auto stallTime = 1s;
+  // Each pause a twentieth of the stall time; together longer than it.
+  const auto pause = 50ms;
+  const int packets = 25;
   Session session;
-  session.client.session.setStallTimeout(400ms);
+  session.client.session.setStallTimeout(stallTime);
   std::chrono::steady_clock::time_point stopped;
   session.run([&](ServerPeer& peer) {
-    for (int packet = 0; packet < 2; ++packet) {
+    for (int packet = 0; packet < packets; ++packet) {
       peer.send(chat.substr(0, 4));
-      std::this_thread::sleep_for(250ms);
+      std::this_thread::sleep_for(pause);
       peer.send(chat.substr(4));
     }
-    peer.send(chat.substr(0, 4));
     stopped = std::chrono::steady_clock::now();
+    peer.send(chat.substr(0, 4));
     peer.awaitEnd();
   });
   const auto waited = std::chrono::steady_clock::now() - stopped;
-  EXPECT_EQ(session.client.chat, (Lines{"in time", "in time"}));
+  EXPECT_EQ(session.client.chat, Lines(packets, "in time"));
   EXPECT_EQ(session.capture.err(),
-            (Lines{"connection stalled: message 0x3 incomplete after 0.4 s", "connection lost"}));
+            (Lines{"connection stalled: message 0x3 incomplete after 1 s", "connection lost"}));
   EXPECT_EQ(session.out(), (Lines{"handle disconnect", "handle disconnect"}));
   EXPECT_EQ(describe(session.thrown), "");
-  EXPECT_GE(waited, 400ms);
+  EXPECT_GE(waited, stallTime);
   EXPECT_EQ(session.client.session.lastSessionEnd().kind, SessionEnd::Kind::Stalled);
 }
 
@@ -497,25 +510,25 @@ TEST(ReceiveLoop, TheLargestMapChunkIsTaken) {
 // A server that goes away while output waits for it ends the session as
 // lost, whichever of the waiting write and the read notices it first.
 TEST(ReceiveLoop, AServerGoneWhileOutputWaitsEndsTheSessionAsLost) {
-  std::promise<void> queued;
+  std::promise<void> waiting;
   Session session;
   session.client.onChat = [&] {
     asio::post(session.io, [&] {
       // More than the kernel's buffers take (about 4 MB with Debian's
-      // settings), less than the output limit.
+      // settings), less than the output limit: the flush leaves the rest
+      // waiting for the server.
       TSPackets::Disconnect large;
       large.reason.assign(32767, 'x');
       for (int i = 0; i < 112; ++i) {
         session.client.session.send(large);
       }
-      queued.set_value();
+      session.client.session.flush();
+      waiting.set_value();
     });
   };
   session.run([&](ServerPeer& peer) {
     peer.send(Wire().i8(0x03).string16("fill"));
-    queued.get_future().wait();
-    peer.send(Wire{0x03});
-    std::this_thread::sleep_for(200ms);
+    waiting.get_future().wait();
     peer.reset();
   });
   const Lines out = session.out();
@@ -526,9 +539,9 @@ TEST(ReceiveLoop, AServerGoneWhileOutputWaitsEndsTheSessionAsLost) {
   EXPECT_EQ(session.client.session.lastSessionEnd().kind, SessionEnd::Kind::Lost);
 }
 
-// The protocol's text errors end the session with the same report as any
-// other fault.
-TEST(ReceiveLoop, TextErrorsEndTheSessionWithTheReport) {
+// A value the protocol does not allow ends the session with the same report
+// as any other fault.
+TEST(ReceiveLoop, InvalidValuesEndTheSessionWithTheReport) {
   Session session;
   session.run([](ServerPeer& peer) {
     peer.send(Wire().i8(0x07).i32(1).i32(2).i8(2));

@@ -3,7 +3,9 @@
 #include <stdexcept>
 
 #include <gtest/gtest.h>
+#include <linux/sockios.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 
 namespace {
 
@@ -52,7 +54,22 @@ void ServerPeer::reset() {
 
 void ServerPeer::endSending() { m_socket.shutdown(asio::ip::tcp::socket::shutdown_send); }
 
-bool ServerPeer::idle(std::chrono::milliseconds wait) { return !waitReadable(wait); }
+bool ServerPeer::nothingWaiting() { return !waitReadable(std::chrono::milliseconds(0)); }
+
+// SIOCOUTQ counts the bytes sent that the client's side has not yet
+// acknowledged.
+void ServerPeer::awaitDelivery() {
+  const auto deadline = std::chrono::steady_clock::now() + StepLimit;
+  for (int unacknowledged = 1; unacknowledged > 0;) {
+    if (::ioctl(m_socket.native_handle(), SIOCOUTQ, &unacknowledged) != 0 ||
+        std::chrono::steady_clock::now() > deadline) {
+      throw std::runtime_error("the client's side did not take the bytes sent");
+    }
+    if (unacknowledged > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+}
 
 void ServerPeer::awaitEnd() { receiveUntilEnd(); }
 

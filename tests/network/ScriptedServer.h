@@ -26,8 +26,11 @@ public:
   void endSending();
   // Drops the connection with a reset: the client's writes fail.
   void reset();
-  // True when nothing arrives for that long.
-  bool idle(std::chrono::milliseconds wait);
+  // True when nothing the client sent waits to be read now.
+  bool nothingWaiting();
+  // Waits until the client's side has taken everything sent so far into its
+  // receive buffer (its acknowledgement has come); throws when it does not.
+  void awaitDelivery();
   // Waits until the client closes its side, dropping whatever it sends.
   void awaitEnd();
   // Everything the client sends until it closes its side.

@@ -43,8 +43,6 @@ std::string describe(std::exception_ptr thrown) {
     std::rethrow_exception(thrown);
   } catch (const std::exception& error) {
     return error.what();
-  } catch (const char* text) {
-    return text;
   } catch (...) {
     return "(something else)";
   }

@@ -51,8 +51,8 @@ std::string bytesOf(const TSPackets::Packet& packet);
 // Runs the loop until it has no more work; returns what it threw, if anything.
 std::exception_ptr runLoop(asio::io_service& io);
 
-// The text of what was thrown: what() of a standard exception, a thrown C
-// string as it is, "" when nothing was thrown.
+// The text of what was thrown: what() of a standard exception, "" when
+// nothing was thrown.
 std::string describe(std::exception_ptr thrown);
 
 // The lines that follow "sending handshake".

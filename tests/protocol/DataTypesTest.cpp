@@ -100,6 +100,20 @@ TEST(DataTypes, MetadataKeepsOneTypeCodePerEntry) {
   EXPECT_THROW(parseMeta(reader), WireFault);
 }
 
+// A bool is 0 or 1 on the wire; any other byte is a protocol fault.
+TEST(DataTypes, BoolsOtherThanZeroOrOneAreWireFaults) {
+  for (const int byte : {0x02, 0x80, 0xFF}) {
+    const std::string wire = Wire{byte};
+    ByteReader reader(reinterpret_cast<const unsigned char*>(wire.data()), wire.size());
+    try {
+      parseBool(reader);
+      ADD_FAILURE() << "no fault for " << byte;
+    } catch (const WireFault& fault) {
+      EXPECT_STREQ(fault.what(), "invalid bool received");
+    }
+  }
+}
+
 TEST(DataTypes, ArraysTakeTheirCountAndKeepShortsInWireOrder) {
   const std::string wire = Wire{0x01, 0x02, 0x03, 0x04, 0x05, 0x06};
   const std::vector<short> shorts =

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "TSPackets.h"
+#include "WireFault.h"
 #include "WireFixture.h"
 
 using namespace TSPackets;
@@ -31,18 +32,25 @@ struct CatalogueRow {
 
 const std::vector<CatalogueRow> catalogue = {TS_PACKET_CATALOGUE(TS_CATALOGUE_ROW)};
 
-bool refused(const std::string& mode) {
-  return mode == "NotCall" || mode == "NotSend" || mode == "NeverReceive";
+// The text a refused operation throws, by its mode; none for the others.
+std::string refusal(const std::string& mode) {
+  if (mode == "NotCall")
+    return "I'm a client, I don't call this";
+  if (mode == "NotSend")
+    return "I'm a client, I don't send this";
+  if (mode == "NeverReceive")
+    return "I'm a client, I never receive this";
+  return "";
 }
 
-// Whether the call throws a text (a C string), the form of the refusals.
-template <typename Call> bool throwsText(Call call) {
+// The text of the WireFault that the call throws; none when it throws none.
+template <typename Call> std::string faultOf(Call call) {
   try {
     call();
-  } catch (const char* text) {
-    return text != nullptr;
+  } catch (const WireFault& fault) {
+    return fault.what();
   }
-  return false;
+  return "";
 }
 
 } // namespace
@@ -54,14 +62,14 @@ TEST(Packets, OperationsWithoutUseTouchNothing) {
   for (const CatalogueRow& row : catalogue) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(static_cast<unsigned char>(row.packetId()), row.id);
-    if (refused(row.read)) {
+    if (!refusal(row.read).empty()) {
       ByteReader reader(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-      EXPECT_TRUE(throwsText([&] { row.parse(reader); }));
+      EXPECT_EQ(faultOf([&] { row.parse(reader); }), refusal(row.read));
       EXPECT_EQ(reader.consumed(), 0u);
     }
     std::ostringstream out;
-    if (refused(row.write)) {
-      EXPECT_TRUE(throwsText([&] { row.writeToStream(out); }));
+    if (!refusal(row.write).empty()) {
+      EXPECT_EQ(faultOf([&] { row.writeToStream(out); }), refusal(row.write));
     } else if (row.write == "Nothing") {
       row.writeToStream(out);
     }

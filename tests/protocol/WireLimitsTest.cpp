@@ -1,6 +1,5 @@
 #include <functional>
 #include <limits>
-#include <new>
 #include <vector>
 
 #include "AllocationProbe.h"
@@ -37,22 +36,43 @@ ByteReader readerOf(const std::string& bytes) {
 
 } // namespace
 
-TEST(WireLimits, NegativeLengthsAndCountsFailAsAllocations) {
-  const std::vector<ReadCase> cases = {
-      {"string8", {0xFF, 0xFF}, [](WireInput& in) { parseString8(in); }},
-      {"string16", {0xFF, 0xFF}, [](WireInput& in) { parseString16(in); }},
-      {"metadata string16", {0x80, 0x80, 0x00}, [](WireInput& in) { parseMeta(in); }},
-      {"byte array", {}, [](WireInput& in) { parseByteArray(in, -1); }},
-      {"short array", {}, [](WireInput& in) { parseShortArray(in, -1); }},
-      {"compressed", Wire().i32(-1), parseColumn},
-      {"block changes", Wire().i32(0).i32(0).i16(-1), parsePacket<TSPackets::MultiBlockChange>},
-      {"explosion", Wire().i32(0).i8(0).i32(0).i32(0).i32(-5), parsePacket<TSPackets::Explosion>},
-      {"window items", Wire().i8(0).i16(-3), parsePacket<TSPackets::WindowItems>},
+// A negative length or count is a protocol fault that says what it counts,
+// before anything more is read.
+TEST(WireLimits, NegativeLengthsAndCountsAreWireFaults) {
+  struct NegativeCase {
+    ReadCase read;
+    const char* fault;
   };
-  for (const ReadCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    ByteReader reader = readerOf(c.wire);
-    EXPECT_THROW(c.read(reader), std::bad_alloc);
+  const std::vector<NegativeCase> cases = {
+      {{"string8", {0xFF, 0xFF}, [](WireInput& in) { parseString8(in); }},
+       "negative string length -1"},
+      {{"string16", {0xFF, 0xFE}, [](WireInput& in) { parseString16(in); }},
+       "negative string length -2"},
+      {{"metadata string16", {0x80, 0x80, 0x00}, [](WireInput& in) { parseMeta(in); }},
+       "negative metadata string length -32768"},
+      {{"byte array", {}, [](WireInput& in) { parseByteArray(in, -1); }},
+       "negative byte array length -1"},
+      {{"short array", {}, [](WireInput& in) { parseShortArray(in, -1); }},
+       "negative short array length -1"},
+      {{"compressed", Wire().i32(-1), parseColumn}, "negative compressed block length -1"},
+      {{"block changes", Wire().i32(0).i32(0).i16(-1), parsePacket<TSPackets::MultiBlockChange>},
+       "negative block change count -1"},
+      {{"explosion", Wire().i32(0).i8(0).i32(0).i32(0).i32(-5), parsePacket<TSPackets::Explosion>},
+       "negative explosion record count -5"},
+      {{"window items", Wire().i8(0).i16(-3), parsePacket<TSPackets::WindowItems>},
+       "negative window item count -3"},
+  };
+  for (const NegativeCase& c : cases) {
+    SCOPED_TRACE(c.read.name);
+    const std::string bytes = c.read.wire.bytes();
+    ByteReader reader = readerOf(bytes);
+    try {
+      c.read.read(reader);
+      ADD_FAILURE() << "no fault";
+    } catch (const WireFault& fault) {
+      EXPECT_STREQ(fault.what(), c.fault);
+      EXPECT_EQ(reader.consumed(), bytes.size()) << "read beyond the count";
+    }
   }
 }
 

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ExitCase{"ogre-in-tick", "OgreException: InvalidStateException: probe failure", 1, true},
                     ExitCase{"asio-in-update", "fatal: Host not found", 1, true},
                     ExitCase{"runtime-error", "fatal: bad value for fov", 1, false},
-                    ExitCase{"text", "fatal: cancelled configuration", 1, false},
+                    ExitCase{"cancelled-configuration", "fatal: cancelled configuration", 1, false},
                     ExitCase{"int", "fatal: unknown error", 1, false}),
     [](const testing::TestParamInfo<ExitCase>& info) {
       std::string name = info.param.mode;

@@ -11,6 +11,7 @@
 #include <asio/error.hpp>
 #include <asio/system_error.hpp>
 
+#include "ConfigurationCancelled.h"
 #include "MyOgre.h"
 #include "RunGame.h"
 
@@ -56,7 +57,7 @@ private:
 std::unique_ptr<GamePage> makePage(const std::string& mode, LoopControl& loop) {
   if (mode == "shell") return std::make_unique<ShellPage>(loop);
   if (mode == "runtime-error") throw std::runtime_error("bad value for fov");
-  if (mode == "text") throw "cancelled configuration";
+  if (mode == "cancelled-configuration") throw ConfigurationCancelled();
   if (mode == "int") throw 42;
   return std::make_unique<FailingPage>(mode);
 }

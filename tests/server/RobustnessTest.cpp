@@ -51,7 +51,7 @@ TEST(Robustness, BadClientsAreDroppedWhileAGoodOneGoesOn) {
       {"cut off mid-packet", handShake("someone").substr(0, 7), true,
        "connection lost in the middle of packet 0x02"},
       {"negative string length", std::string("\x02\xff\xfe", 3), false,
-       "invalid length in packet 0x02"},
+       "bad packet 0x02: negative string length -2"},
       {"bad bool", handShake("b") + std::string("\x0a\x07", 2), false,
        "bad packet 0x0a: invalid bool received"},
       {"moving before logging in", wire(position), false, "packet 0x0d before logging in"},

@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdio>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "ClientRun.h"
 #include "SessionServer.h"
@@ -27,25 +25,16 @@ void chat(SessionServer& server, const std::string& text) {
   server.send(message);
 }
 
-// The player on the ground of 3 x 3 columns; once the test says so, the
-// flood in one write.
-void floodWithFarChunks(SessionServer& server, const std::atomic<bool>& go) {
+// The player on the ground of 3 x 3 columns; once the test resumes the
+// script, the flood in one write.
+void floodWithFarChunks(SessionServer& server) {
   server.placePlayerAboveGround();
   for (int x = -1; x <= 1; ++x)
     for (int z = -1; z <= 1; ++z)
       server.sendColumn(x, z);
   chat(server, "placed");
-  while (!go)
-    std::this_thread::sleep_for(10ms);
-  std::string flood;
-  for (int i = 0; i < Flood; ++i) {
-    TSPackets::Prechunk far;
-    far.chunkX = 1000 + i % 500;
-    far.chunkZ = 1000 + i / 500;
-    far.mode = 1;
-    flood += ServerPackets::bytes(far);
-  }
-  server.sendBytes(flood);
+  server.pause();
+  server.sendFarChunks(Flood);
   chat(server, "flooded");
 }
 
@@ -101,18 +90,17 @@ bool says(const ClientProcess& client, const std::string& text) {
 }
 
 TEST(ChunkFlood, FarChunksAreTurnedAwayAndTheClientGoesOn) {
-  std::atomic<bool> go{false};
-  SessionServer server([&](SessionServer& s) { floodWithFarChunks(s, go); });
+  SessionServer server(floodWithFarChunks);
   ClientProcess client(sessionConfig(server.port()));
   TickWatch ticks(client);
   ASSERT_TRUE(startAndConnect(client)) << client.errors();
   // The flood comes once the world around the player is drawn, so that the
   // memory before it is that of the world the client keeps.
   const bool drawn = waitFor([&] { return meshesDrawn(client.output()) >= 9; }, 60s);
-  go = true;
+  ASSERT_TRUE(waitFor([&] { return server.paused(); }, 60s)) << server.failure();
+  server.resume();
   ASSERT_TRUE(drawn) << server.failure() << "\n" << client.errors();
   const long before = residentKiB(client);
-  const auto flooded = std::chrono::steady_clock::now();
   ASSERT_TRUE(waitFor([&] { return says(client, "Chat: flooded"); }, 120s))
       << server.failure() << "\n" << client.errors();
   const long after = residentKiB(client);
@@ -121,6 +109,8 @@ TEST(ChunkFlood, FarChunksAreTurnedAwayAndTheClientGoesOn) {
   EXPECT_TRUE(waitFor([&] { return ignoredChunks(client.output()) == std::size_t(Flood); }, 30s))
       << ignoredChunks(client.output()) << " chunks said to be ignored";
   EXPECT_TRUE(says(client, "ignored chunk 1000, 1000 beyond 36 columns of the player\n"));
+  // The ticks go on; how long they pause while the flood is handled is a
+  // figure of the end-to-end benchmark (--flood).
   ticks.update();
   const std::size_t ticked = ticks.count();
   EXPECT_TRUE(waitFor(
@@ -129,7 +119,6 @@ TEST(ChunkFlood, FarChunksAreTurnedAwayAndTheClientGoesOn) {
         return ticks.count() >= ticked + 20;
       },
       30s));
-  EXPECT_LT(ticks.longestPauseSince(flooded), 5s);
   // Held, the flood's chunks took 22 MiB more; the flood's bytes on their
   // way through the connection take a few MiB. AddressSanitizer holds freed
   // memory back for a while: there resident memory says nothing of this.
@@ -138,8 +127,7 @@ TEST(ChunkFlood, FarChunksAreTurnedAwayAndTheClientGoesOn) {
         << before << " KiB before the flood, " << after << " after";
   }
 
-  std::chrono::milliseconds took;
-  EXPECT_EQ(quitWithKey(client, took), 0) << client.errors();
+  EXPECT_EQ(quitWithKey(client), 0) << client.errors();
   EXPECT_EQ(server.failure(), "");
 }
 

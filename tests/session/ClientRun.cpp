@@ -1,10 +1,12 @@
 #include "ClientRun.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
-#include <thread>
+#include <utility>
+
+#include "ClientLog.h"
 
 std::string sessionConfig(unsigned short port, int stallTimeoutSeconds) {
   std::ostringstream config;
@@ -16,47 +18,36 @@ std::string sessionConfig(unsigned short port, int stallTimeoutSeconds) {
   return config.str();
 }
 
+// The keys go to the client once its loop draws: its input devices are
+// there by then.
 bool startAndConnect(ClientProcess& client) {
   client.start();
-  if (!xdotool("search --sync --onlyvisible --name Ferrowick"))
-    return false;
-  // Let the first frames through before typing.
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  return xdotool("key 8");
+  return xdotool("search --sync --onlyvisible --name Ferrowick") &&
+         client.awaitLine("frame ", std::chrono::seconds(60)) && xdotool("key 8");
 }
 
-int quitWithKey(ClientProcess& client, std::chrono::milliseconds& took) {
-  const auto pressed = std::chrono::steady_clock::now();
+int quitWithKey(ClientProcess& client) {
   if (!xdotool("key 0"))
     return -1;
   const std::optional<int> status = client.waitForExit(std::chrono::seconds(20));
-  took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                               pressed);
   return status ? *status : -1;
 }
 
-TickWatch::TickWatch(const ClientProcess& client) : m_path(client.directory() + "/stdout.log") {}
+TickWatch::TickWatch(const ClientProcess& client, std::string marker)
+    : m_path(client.directory() + "/stdout.log"), m_marker(std::move(marker)),
+      m_afterMarker(m_marker.empty()) {}
 
 void TickWatch::update() {
   std::ifstream file(m_path, std::ios::binary);
   file.seekg(static_cast<std::streamoff>(m_read));
   const std::string fresh{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  const Clock::time_point now = Clock::now();
   m_read += fresh.size();
   m_partial += fresh;
   for (std::size_t end; (end = m_partial.find('\n')) != std::string::npos;) {
-    long tick = 0;
-    long micros = 0;
-    if (std::sscanf(m_partial.c_str(), "tick %ld took %ld us", &tick, &micros) == 2)
-      m_ticks.push_back({now - std::chrono::microseconds(micros), now});
+    const std::string line = m_partial.substr(0, end);
+    if (m_afterMarker && isTickLine(line))
+      ++m_ticks;
+    m_afterMarker = m_afterMarker || line.compare(0, m_marker.size(), m_marker) == 0;
     m_partial.erase(0, end + 1);
   }
-}
-
-std::chrono::milliseconds TickWatch::longestPauseSince(Clock::time_point from) const {
-  Clock::duration longest{};
-  for (std::size_t i = 1; i < m_ticks.size(); ++i)
-    if (m_ticks[i - 1].end >= from)
-      longest = std::max(longest, m_ticks[i].start - m_ticks[i - 1].end);
-  return std::chrono::duration_cast<std::chrono::milliseconds>(longest);
 }

@@ -4,10 +4,8 @@
 // The client binary as these tests run it: its configuration, the start up
 // to the connect key, the quit key, and the ticks it reports.
 
-#include <chrono>
 #include <cstddef>
 #include <string>
-#include <vector>
 
 #include "ClientProcess.h"
 
@@ -15,41 +13,33 @@
 // "Timings" line per tick.
 std::string sessionConfig(unsigned short port, int stallTimeoutSeconds = 30);
 
-// Starts the client and presses "8" once its window shows; false when the
-// window does not show.
+// Starts the client and presses "8" once its window shows and its first
+// frame is drawn; false when they do not come.
 bool startAndConnect(ClientProcess& client);
 
 // Presses "0" and waits for the client to end; the exit code, or -1 when it
-// does not end within the limit. `took` is set to the time from the key to
-// the end.
-int quitWithKey(ClientProcess& client, std::chrono::milliseconds& took);
+// does not end within the limit.
+int quitWithKey(ClientProcess& client);
 
-// The client's "Timings" lines as they appear in its output: each tick ends
-// when its line appears and started its own duration earlier. The main
-// thread blocking outside the ticks shows as a pause between them.
+// The client's "Timings" tick lines as they appear in its output, read as
+// they come: the ticks it has run.
 class TickWatch {
 public:
-  using Clock = std::chrono::steady_clock;
-
-  explicit TickWatch(const ClientProcess& client);
+  // Counts the ticks after the first line that starts with `marker`; all of
+  // them when it is empty.
+  explicit TickWatch(const ClientProcess& client, std::string marker = "");
 
   // Takes the lines the client has written since the last call.
   void update();
-  std::size_t count() const { return m_ticks.size(); }
-  // The longest time from the end of a tick to the start of the next, for
-  // the ticks that ended after `from`.
-  std::chrono::milliseconds longestPauseSince(Clock::time_point from) const;
+  std::size_t count() const { return m_ticks; }
 
 private:
-  struct Tick {
-    Clock::time_point start;
-    Clock::time_point end;
-  };
-
   std::string m_path;
+  std::string m_marker;
+  bool m_afterMarker;
   std::size_t m_read = 0;
   std::string m_partial;
-  std::vector<Tick> m_ticks;
+  std::size_t m_ticks = 0;
 };
 
 #endif

@@ -28,7 +28,11 @@ SessionServer::SessionServer(Script script)
       m_writer([this, script = std::move(script)] { serve(script); }) {}
 
 SessionServer::~SessionServer() {
-  m_stop = true;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stop = true;
+  }
+  m_wake.notify_all();
   asio::error_code ignored;
   m_socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
   m_acceptor.close(ignored);
@@ -105,6 +109,7 @@ void SessionServer::logIn() {
 
 void SessionServer::sendBytes(const std::string& bytes) {
   asio::write(m_socket, asio::buffer(bytes));
+  m_bytesSent += bytes.size();
 }
 
 void SessionServer::sendColumn(int chunkX, int chunkZ) {
@@ -133,10 +138,41 @@ void SessionServer::placePlayerAboveGround() {
   send(place);
 }
 
+void SessionServer::sendFarChunks(int count) {
+  std::string chunks;
+  for (int i = 0; i < count; ++i) {
+    TSPackets::Prechunk far;
+    far.chunkX = 1000 + i % 500;
+    far.chunkZ = 1000 + i / 500;
+    far.mode = 1;
+    chunks += ServerPackets::bytes(far);
+  }
+  sendBytes(chunks);
+}
+
 void SessionServer::stall() {
   m_stalled = true;
-  while (!m_stop)
-    std::this_thread::sleep_for(TimeStep);
+  std::unique_lock<std::mutex> lock(m_mutex);
+  m_wake.wait(lock, [this] { return m_stop.load(); });
+}
+
+void SessionServer::pause() {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  m_paused = true;
+  m_wake.wait(lock, [this] { return !m_paused || m_stop; });
+}
+
+bool SessionServer::paused() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_paused;
+}
+
+void SessionServer::resume() {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_paused = false;
+  }
+  m_wake.notify_all();
 }
 
 void SessionServer::keepTime() {

@@ -4,10 +4,13 @@
 // A game server for one client process, scripted by the test: it answers the
 // handshake and the login, plays the test's script on a thread of its own,
 // then sends the time four times a second and a keep-alive every second
-// until it is stopped. A second thread records what the client sends.
+// until it is stopped. The script may pause until the test resumes it. A
+// second thread records what the client sends.
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -51,13 +54,22 @@ public:
   static int groundHeight(int x, int z);
   // Places the player two blocks above the generated ground at (8.5, 8.5).
   void placePlayerAboveGround();
+  // Announces `count` chunks around column (1000, 1000), far from any
+  // player, in one write.
+  void sendFarChunks(int count);
   // Sends nothing more and keeps the connection open until the test ends.
   void stall();
+  // Sends nothing until the test resumes the script, or ends.
+  void pause();
 
   // For the test.
   std::vector<Report> reports() const;
   std::string disconnectReason() const;
   bool stalled() const { return m_stalled; }
+  bool paused() const;
+  void resume();
+  // The bytes the server has sent so far.
+  std::size_t bytesSent() const { return m_bytesSent; }
   std::string failure() const;
 
 private:
@@ -75,7 +87,11 @@ private:
   asio::ip::tcp::socket m_socket;
   std::atomic<bool> m_stop{false};
   std::atomic<bool> m_stalled{false};
+  std::atomic<std::size_t> m_bytesSent{0};
   mutable std::mutex m_mutex;
+  // Wakes a paused or stalled script when it is resumed or stopped.
+  std::condition_variable m_wake;
+  bool m_paused = false;
   std::vector<Report> m_reports;
   std::string m_disconnectReason;
   std::string m_failure;

@@ -81,6 +81,7 @@ void SlowLinkProxy::relayToClient() {
     asio::write(m_client, asio::buffer(segment.data(), size), error);
     if (error)
       break;
+    m_bytesToClient += size;
   }
   asio::error_code ignored;
   m_client.shutdown(asio::socket_base::shutdown_send, ignored);

@@ -25,6 +25,8 @@ public:
 
   // Where the client connects.
   unsigned short port() const { return m_acceptor.local_endpoint().port(); }
+  // The server's bytes handed on to the client so far.
+  std::size_t bytesToClient() const { return m_bytesToClient; }
 
 private:
   void serve();
@@ -41,6 +43,7 @@ private:
   asio::ip::tcp::socket m_client;
   asio::ip::tcp::socket m_server;
   std::atomic<bool> m_stop{false};
+  std::atomic<std::size_t> m_bytesToClient{0};
   std::thread m_upstream;
   std::thread m_downstream;
   std::thread m_accepting;

@@ -6,13 +6,17 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "ClientLog.h"
+#include "WaitFor.h"
+
 namespace {
 
 std::string walkerConfig(unsigned short port) {
   std::ostringstream config;
   config << "[Controls]\nPreconfigured=wasd\n\n[Graphics]\nfov=90\nFiltering=bilinear\n\n"
          << "[Player]\nName=Walker\nPassword=\n\n"
-         << "[Server]\nHostname=127.0.0.1\nPort=" << port << "\n";
+         << "[Server]\nHostname=127.0.0.1\nPort=" << port << "\n\n"
+         << "[Diagnostics]\nTimings=yes\n";
   return config.str();
 }
 
@@ -38,6 +42,10 @@ std::optional<int> ClientProcess::waitForExit(std::chrono::milliseconds limit) {
 std::string ClientProcess::output() const { return m_process ? m_process->standardOutput() : ""; }
 
 std::string ClientProcess::errors() const { return m_process ? m_process->standardError() : ""; }
+
+bool ClientProcess::awaitLine(const std::string& start, std::chrono::milliseconds limit) const {
+  return waitFor([&] { return hasLineStarting(output(), start); }, limit);
+}
 
 std::vector<std::string> ClientProcess::filesStartingWith(const std::string& prefix) const {
   std::vector<std::string> files;

@@ -17,7 +17,8 @@
 
 class ClientProcess {
 public:
-  // Lays out the directory with a "tessellar.cfg" naming the given port.
+  // Lays out the directory with a "tessellar.cfg" naming the given port,
+  // with the "Timings" lines of every tick and frame.
   explicit ClientProcess(unsigned short port);
   // Lays out the directory with `config` as its "tessellar.cfg".
   explicit ClientProcess(const std::string& config);
@@ -28,6 +29,9 @@ public:
   std::optional<int> waitForExit(std::chrono::milliseconds limit);
   std::string output() const;
   std::string errors() const;
+  // Waits until a line of the output starts with `start`; false when none
+  // does within the limit.
+  bool awaitLine(const std::string& start, std::chrono::milliseconds limit) const;
   std::string directory() const { return m_directory.path().string(); }
   // The running client's process id, or -1 before start and after the exit.
   pid_t pid() const { return m_process ? m_process->pid() : -1; }

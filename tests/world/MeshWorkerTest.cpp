@@ -320,13 +320,14 @@ TEST_F(MeshWorkerTest, StopsAfterTheChunkInProgressAndSkipsTheQueue) {
   meshOf(inProgress);
   const std::size_t before = volumeBytes();
   std::unique_lock<std::mutex> lock = holdWorkerCopying(inProgress);
+  const pid_t workerThread = threadBlockedOn(m_volumeMutex);
   for (int i = 1; i <= 30; ++i) {
     m_worker->queueChunkForUpdate({i * 10, 0, -i * 10});
   }
   std::thread stopper([this] { stopWithinLimit(m_worker); });
-  // Give the stop request time to be made while the worker is still blocked,
-  // so that it has to finish its chunk and skip the queue.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The stop request is made before the worker goes on: it has to finish its
+  // chunk and skip the queue.
+  EXPECT_TRUE(waitUntilAThreadJoins(workerThread));
   lock.unlock();
   stopper.join();
   EXPECT_EQ(m_worker, nullptr);
