@@ -7,26 +7,36 @@
 // surface of their own, drawn over the terrain, and a line of sight passes
 // them like air.
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 
 enum class BlockSight : std::uint8_t { Air, SeeThrough, Opaque };
 
-constexpr BlockSight blockSight(std::uint8_t blockType) {
-  switch (blockType) {
-  case 0:
-    return BlockSight::Air;
-  case 8:  // water
-  case 9:  // still water
-  case 10: // lava
-  case 11: // still lava
-  case 18: // leaves
-  case 20: // glass
-  case 79: // ice
-    return BlockSight::SeeThrough;
-  default:
-    return BlockSight::Opaque;
-  }
+namespace BlockSightTable {
+
+constexpr std::array<BlockSight, 256> make() {
+  std::array<BlockSight, 256> table{};
+  for (BlockSight& sight : table)
+    sight = BlockSight::Opaque;
+  table[0] = BlockSight::Air;
+  for (std::uint8_t seeThrough : {8,   // water
+                                  9,   // still water
+                                  10,  // lava
+                                  11,  // still lava
+                                  18,  // leaves
+                                  20,  // glass
+                                  79}) // ice
+    table[seeThrough] = BlockSight::SeeThrough;
+  return table;
 }
+
+// A table rather than a switch: surfaces look up every block of a chunk.
+constexpr std::array<BlockSight, 256> Table = make();
+
+} // namespace BlockSightTable
+
+constexpr BlockSight blockSight(std::uint8_t blockType) { return BlockSightTable::Table[blockType]; }
 
 constexpr bool isOpaque(std::uint8_t blockType) {
   return blockSight(blockType) == BlockSight::Opaque;

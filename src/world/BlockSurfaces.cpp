@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <vector>
 
 #include "TSVoxel.h"
 #include "vox/MarchingCubes.h"
@@ -11,40 +13,58 @@
 namespace {
 
 using Surface = Vox::SurfaceMesh<Vox::PositionMaterialNormal>;
+using Vertex = Vox::PositionMaterialNormal;
 
-// The grid's layers (y, outer layer included) from `low` to `high` that
-// hold the blocks inside a surface; none when `low` is above `high`.
+// Whether a triangle of a surface made from `grid` is kept; no filter keeps
+// them all.
+using Keep = bool (*)(const Vox::DensityGrid& grid, const Vertex& a, const Vertex& b,
+                      const Vertex& c);
+
+// Layers of the grid (y, outer layer included) from `low` to `high`.
 struct Layers {
   int low;
   int high;
 };
 
-template <typename Inside> Layers setDensities(Vox::DensityGrid& grid, Inside&& inside) {
+// Sets the grid's densities from its types: 2 where `inside` holds, else 0.
+// Returns which layers hold blocks inside.
+template <typename Inside>
+std::vector<bool> setDensities(Vox::DensityGrid& grid, Inside&& inside) {
   grid.threshold = TSVoxel::getThreshold();
   const int height = grid.height();
   const std::uint8_t* types = grid.materials();
   std::uint8_t* densities = grid.densities();
-  Layers layers{height, -1};
+  std::vector<bool> held(std::size_t(height), false);
   for (int x = 0; x < grid.width(); ++x)
     for (int z = 0; z < grid.depth(); ++z) {
       const std::size_t column = grid.index(x, 0, z);
       for (int y = 0; y < height; ++y) {
         const bool in = inside(types[column + std::size_t(y)]);
         densities[column + std::size_t(y)] = in ? 2 : 0;
-        if (in) {
-          layers.low = std::min(layers.low, y);
-          layers.high = std::max(layers.high, y);
-        }
+        if (in)
+          held[std::size_t(y)] = true;
       }
     }
-  return layers;
+  return held;
 }
 
-// The layers of the grid that marching cubes must see for the surface
-// around blocks in `inside`: those layers, the cells above and below them,
-// and the layer beyond those that feeds the gradients.
-Layers bandAround(const Vox::DensityGrid& grid, Layers inside) {
-  return {std::max(0, inside.low - 2), std::min(grid.height() - 1, inside.high + 2)};
+// The bands of layers that marching cubes must see for the surface around
+// the held layers: those layers, the cells above and below them, and the
+// layer beyond those that feeds the gradients. Bands that would touch are
+// one.
+std::vector<Layers> bandsAround(const std::vector<bool>& held) {
+  const int height = int(held.size());
+  std::vector<Layers> bands;
+  for (int y = 0; y < height; ++y) {
+    if (!held[std::size_t(y)])
+      continue;
+    const Layers band{std::max(0, y - 2), std::min(height - 1, y + 2)};
+    if (!bands.empty() && band.low <= bands.back().high + 1)
+      bands.back().high = band.high;
+    else
+      bands.push_back(band);
+  }
+  return bands;
 }
 
 void copyBand(const Vox::DensityGrid& grid, Layers band, Vox::DensityGrid& copy) {
@@ -59,38 +79,50 @@ void copyBand(const Vox::DensityGrid& grid, Layers band, Vox::DensityGrid& copy)
     }
 }
 
-// Marching cubes over the part of the grid that holds the blocks inside,
-// then `keep` filters the triangles (given the grid they were made from):
-// a grid with nothing inside has no surface, and the see-through blocks of a
-// chunk lie mostly in a few layers (a lake, the trees' leaves) that marching
-// cubes need not sweep the whole height for. A band of most of the height is
-// not worth its copy.
-template <typename Keep>
-void extract(const Vox::DensityGrid& grid, Layers inside, Surface& surface, Keep&& keep) {
-  surface.clear();
-  surface.m_vecLodRecords.assign(1, Vox::LodRecord{0, 0});
-  if (inside.low > inside.high)
+void extractAll(const Vox::DensityGrid& grid, Surface& surface, Keep keep) {
+  Vox::extractMarchingCubes(grid, surface);
+  if (!keep)
     return;
-  const Layers band = bandAround(grid, inside);
-  const bool narrow = 4 * (band.high - band.low + 1) < 3 * grid.height();
-  static thread_local Vox::DensityGrid bandGrid;
-  if (narrow)
-    copyBand(grid, band, bandGrid);
-  const Vox::DensityGrid& swept = narrow ? bandGrid : grid;
-  static thread_local Surface sweptSurface;
-  sweptSurface.clear();
-  Vox::extractMarchingCubes(swept, sweptSurface);
-  const auto& vertices = sweptSurface.getVertices();
-  sweptSurface.keepTriangles([&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-    return keep(swept, vertices[a], vertices[b], vertices[c]);
+  const auto& vertices = surface.getVertices();
+  surface.keepTriangles([&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    return keep(grid, vertices[a], vertices[b], vertices[c]);
   });
-  const Vox::Vector3DFloat shift(0, narrow ? float(band.low) : 0.0f, 0);
-  surface.reserve(vertices.size(), sweptSurface.getNoOfIndices());
-  for (const auto& vertex : vertices)
+}
+
+// Adds the surface of a band of the grid's layers, placed where the band
+// lies.
+void extractBand(const Vox::DensityGrid& grid, Layers band, Surface& surface, Keep keep) {
+  static thread_local Vox::DensityGrid bandGrid;
+  static thread_local Surface bandSurface;
+  copyBand(grid, band, bandGrid);
+  bandSurface.clear();
+  extractAll(bandGrid, bandSurface, keep);
+  const Vox::Vector3DFloat shift(0, float(band.low), 0);
+  const std::uint32_t first = std::uint32_t(surface.getNoOfVertices());
+  for (const Vertex& vertex : bandSurface.getVertices())
     surface.addVertex({vertex.getPosition() + shift, vertex.getNormal(), vertex.getMaterial()});
-  const auto& indices = sweptSurface.getIndices();
+  const auto& indices = bandSurface.getIndices();
   for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
-    surface.addTriangle(indices[i], indices[i + 1], indices[i + 2]);
+    surface.addTriangle(first + indices[i], first + indices[i + 1], first + indices[i + 2]);
+}
+
+// Marching cubes over the parts of the grid that hold the blocks inside: a
+// grid with nothing inside has no surface, and the see-through blocks of a
+// chunk lie mostly in a few layers (a lake, lava deep down, the trees'
+// leaves) that marching cubes need not sweep the whole height for. Bands of
+// most of the height are not worth their copies.
+void extract(const Vox::DensityGrid& grid, const std::vector<bool>& held, Surface& surface,
+             Keep keep) {
+  surface.clear();
+  const std::vector<Layers> bands = bandsAround(held);
+  int layers = 0;
+  for (const Layers& band : bands)
+    layers += band.high - band.low + 1;
+  if (4 * layers >= 3 * grid.height())
+    extractAll(grid, surface, keep);
+  else
+    for (const Layers& band : bands)
+      extractBand(grid, band, surface, keep);
   surface.m_vecLodRecords.assign(1, Vox::LodRecord{0, int(surface.getNoOfIndices())});
 }
 
@@ -107,25 +139,23 @@ std::uint8_t openEndType(const Vox::DensityGrid& grid, Vox::Vector3DFloat positi
   return grid.materials()[open];
 }
 
-using Vertex = Vox::PositionMaterialNormal;
+// A see-through triangle is kept when one of its corners meets something
+// open: one whose corners all meet opaque blocks lies on the opaque surface.
+bool meetsOpen(const Vox::DensityGrid& grid, const Vertex& a, const Vertex& b, const Vertex& c) {
+  for (const Vertex* vertex : {&a, &b, &c})
+    if (!isOpaque(openEndType(grid, vertex->getPosition())))
+      return true;
+  return false;
+}
 
 } // namespace
 
 void extractOpaqueSurface(Vox::DensityGrid& grid, Surface& surface) {
-  const Layers inside = setDensities(grid, [](std::uint8_t type) { return isOpaque(type); });
-  extract(grid, inside, surface,
-          [](const Vox::DensityGrid&, const Vertex&, const Vertex&, const Vertex&) { return true; });
+  extract(grid, setDensities(grid, [](std::uint8_t type) { return isOpaque(type); }), surface,
+          nullptr);
 }
 
-// A triangle is kept when one of its corners meets something open: one whose
-// corners all meet opaque blocks lies on the opaque surface.
 void extractSeeThroughSurface(Vox::DensityGrid& grid, Surface& surface) {
-  const Layers inside = setDensities(grid, [](std::uint8_t type) { return isSeeThrough(type); });
-  extract(grid, inside, surface,
-          [](const Vox::DensityGrid& band, const Vertex& a, const Vertex& b, const Vertex& c) {
-            const auto meetsOpen = [&](const Vertex& vertex) {
-              return !isOpaque(openEndType(band, vertex.getPosition()));
-            };
-            return meetsOpen(a) || meetsOpen(b) || meetsOpen(c);
-          });
+  extract(grid, setDensities(grid, [](std::uint8_t type) { return isSeeThrough(type); }),
+          surface, meetsOpen);
 }
