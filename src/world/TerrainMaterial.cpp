@@ -83,6 +83,14 @@ std::array<float, TerrainLayerCount> layerOpacities(bool seeThrough) {
   return opacities;
 }
 
+void setFog(const Ogre::GpuProgramParametersSharedPtr& parameters,
+            const Ogre::ColourValue& colour, FogRange range) {
+  parameters->setNamedConstant("fogColour", colour);
+  parameters->setNamedConstant("fogStart", range.start);
+  parameters->setNamedConstant("fogInverseLength", 1.0f / (range.end - range.start));
+}
+
+// A pass without fog until it is set.
 Ogre::Pass* createPass(const char* materialName, bool seeThrough) {
   Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().create(materialName, group());
   Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
@@ -94,19 +102,22 @@ Ogre::Pass* createPass(const char* materialName, bool seeThrough) {
   parameters->setNamedAutoConstant("eyePosition", Ogre::GpuProgramParameters::ACT_CAMERA_POSITION);
   const std::array<float, TerrainLayerCount> opacities = layerOpacities(seeThrough);
   parameters->setNamedConstant("layerOpacity", opacities.data(), opacities.size(), 1);
+  setFog(parameters, Ogre::ColourValue::Black, NoFog);
   return pass;
 }
 
 // The see-through surface is blended over what is drawn before it, which the
 // engine does after every opaque object, and seen from both sides: a lake's
 // top from below as from above.
-void createMaterials() {
-  createPass(TerrainMaterialName, false);
-  Ogre::Pass* seeThrough = createPass(SeeThroughMaterialName, true);
-  seeThrough->setSceneBlending(Ogre::SBT_TRANSPARENT_ALPHA);
-  seeThrough->setDepthWriteEnabled(false);
-  seeThrough->setCullingMode(Ogre::CULL_NONE);
-  setTerrainFog(Ogre::ColourValue::Black, NoFog);
+void createSeeThroughMaterial() {
+  Ogre::Pass* pass = createPass(SeeThroughMaterialName, true);
+  pass->setSceneBlending(Ogre::SBT_TRANSPARENT_ALPHA);
+  pass->setDepthWriteEnabled(false);
+  pass->setCullingMode(Ogre::CULL_NONE);
+}
+
+bool materialExists(const char* name) {
+  return Ogre::MaterialManager::getSingleton().resourceExists(name, group());
 }
 
 } // namespace
@@ -120,11 +131,7 @@ void setTerrainFog(const Ogre::ColourValue& colour, FogRange range) {
     Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(name, group());
     if (!material)
       continue;
-    const Ogre::GpuProgramParametersSharedPtr& parameters =
-        material->getTechnique(0)->getPass(0)->getFragmentProgramParameters();
-    parameters->setNamedConstant("fogColour", colour);
-    parameters->setNamedConstant("fogStart", range.start);
-    parameters->setNamedConstant("fogInverseLength", 1.0f / (range.end - range.start));
+    setFog(material->getTechnique(0)->getPass(0)->getFragmentProgramParameters(), colour, range);
   }
 }
 
@@ -135,6 +142,8 @@ const char* terrainLayerImage(unsigned char layer) {
 void createTerrainMaterial() {
   if (!Ogre::TextureManager::getSingleton().resourceExists(TextureName, group()))
     createTextureArray();
-  if (!Ogre::MaterialManager::getSingleton().resourceExists(TerrainMaterialName, group()))
-    createMaterials();
+  if (!materialExists(TerrainMaterialName))
+    createPass(TerrainMaterialName, false);
+  if (!materialExists(SeeThroughMaterialName))
+    createSeeThroughMaterial();
 }
