@@ -10,7 +10,6 @@
 #include <functional>
 #include <map>
 #include <sstream>
-#include <string>
 #include <variant>
 #include <vector>
 
@@ -44,19 +43,19 @@ struct Lattice {
   int step;
 };
 
-// A chunk's triangles of one surface, by the lattice cell they lie in (a
-// marching-cubes triangle never leaves its cell).
+// A chunk's triangles of one surface, by the lattice cell of the chunk they
+// lie in (a marching-cubes triangle never leaves its cell; one outside the
+// chunk's cells is left out here and counted as stray).
 class CellTriangles {
 public:
   CellTriangles(ChunkPosition chunk, int step, const SectionMeshes& sections)
       : m_corner(chunkLowerCorner(chunk)), m_step(step), m_cells(cellCount()) {
     for (const TerrainMesh& section : sections)
       for (const SurfaceTriangle& triangle : trianglesOf(section))
-        m_cells[cellIndex(cellOf(triangle))].push_back(triangle);
+        if (owns(cellOf(triangle)))
+          m_cells[cellIndex(cellOf(triangle))].push_back(triangle);
   }
 
-  int step() const { return m_step; }
-  Vox::Vector3DInt32 corner() const { return m_corner; }
   const std::vector<SurfaceTriangle>& at(Vox::Vector3DInt32 cell) const {
     return m_cells[cellIndex(cell)];
   }
