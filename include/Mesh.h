@@ -1,22 +1,26 @@
 #ifndef MESH_H
 #define MESH_H
 
+#include <initializer_list>
 #include <memory>
 
 #include "SectionLinks.h"
 #include "TerrainMesh.h"
 
 // The mesh worker's output for one chunk: the drawable arrays of each
-// section, ready to be copied into the chunk's buffers, and which faces of
-// each section its air joins.
+// section, of the opaque surface and of the see-through one drawn over it
+// (BlockSurfaces.h), ready to be copied into the chunk's buffers, and which
+// faces of each section its open blocks join.
 struct ChunkMesh {
   SectionMeshes sections;
+  SectionMeshes seeThrough;
   ColumnLinks links = openColumn();
 
   bool empty() const {
-    for (const TerrainMesh& section : sections)
-      if (!section.empty())
-        return false;
+    for (const SectionMeshes* meshes : {&sections, &seeThrough})
+      for (const TerrainMesh& section : *meshes)
+        if (!section.empty())
+          return false;
     return true;
   }
 };

@@ -1,9 +1,10 @@
 #ifndef SECTION_LINKS_H
 #define SECTION_LINKS_H
 
-// Which faces of a 16-block cube section of a column its air joins: a line
-// of sight that enters the section through one face can only leave through
-// a face that air inside the section joins to it.
+// Which faces of a 16-block cube section of a column its open blocks (air and
+// see-through blocks, BlockSight.h) join: a line of sight that enters the
+// section through one face can only leave through a face that open blocks
+// inside the section join to it.
 
 #include <array>
 #include <cstdint>
@@ -65,9 +66,9 @@ constexpr ColumnLinks openColumn() {
 
 // The links of every section of a column from its blocks, laid out y
 // fastest, then z, then x (16 x 128 x 16, the order of a region read).
-// Air counts as joined to the air of its 18 face and edge neighbours: where
-// two air blocks touch only along an edge, marching cubes may leave an
-// opening between them.
+// An open block counts as joined to the open ones among its 18 face and edge
+// neighbours: where two open blocks touch only along an edge, marching cubes
+// may leave an opening between them.
 ColumnLinks columnLinks(const TSVoxel* column);
 
 #endif

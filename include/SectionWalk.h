@@ -3,12 +3,13 @@
 
 // Which sections of the columns around the camera can be seen from it: a
 // walk from the camera's section to its neighbours, entering a section only
-// through a face that air in the section it comes from joins to the face it
-// entered by, and never stepping against a direction already taken (a line
-// of sight runs one way along each axis). Every section the walk enters is
-// drawn: its surface may face the air it was entered from. Columns whose
-// links are not known, and the air above and below the world, count as
-// open; columns beyond the walk's radius are always shown.
+// through a face that open blocks (air, water, glass, ...) in the section it
+// comes from join to the face it entered by, and never stepping against a
+// direction already taken (a line of sight runs one way along each axis).
+// Every section the walk enters is drawn: its surface may face the open
+// blocks it was entered from. Columns whose links are not known, and the air
+// above and below the world, count as open; columns beyond the walk's radius
+// are always shown.
 
 #include <cstdint>
 #include <map>

@@ -3,9 +3,13 @@
 
 #include <cstdint>
 
+#include "BlockSight.h"
+
 // The world's voxel: a block type (0 is air) and a byte that is always 0.
-// Solidity follows from the type alone: density 0 for air, 2 for any other
-// type, threshold 1, so surfaces lie halfway between solid and air.
+// Density follows from the type alone: 2 for opaque types, 0 for air and
+// see-through types (BlockSight.h), threshold 1, so the terrain's surface
+// lies halfway between an opaque block and its open neighbour, and the lake
+// bed or the rock behind a pane of glass is part of it.
 struct TSVoxel {
   using DensityType = std::uint8_t;
   using MaterialType = std::uint8_t;
@@ -16,9 +20,9 @@ struct TSVoxel {
   constexpr TSVoxel() = default;
   constexpr explicit TSVoxel(std::uint8_t type) : m_type(type) {}
 
-  constexpr DensityType getDensity() const { return m_type == 0 ? 0 : 2; }
+  constexpr DensityType getDensity() const { return isOpaque(m_type) ? 2 : 0; }
   constexpr MaterialType getMaterial() const { return m_type; }
-  // Solidity cannot be set apart from the type.
+  // Density cannot be set apart from the type.
   constexpr void setDensity(DensityType) {}
   static constexpr DensityType getThreshold() { return 1; }
 

@@ -3,7 +3,8 @@
 // per four blocks, and shades with a fixed light. The face normal comes from
 // the screen-space slopes of the world position; its sign depends on the
 // view, so both sides are lit alike. Far from the eye, measured across the
-// ground, the terrain fades into the fog colour (the sky's).
+// ground, the terrain fades into the fog colour (the sky's). The alpha is the
+// layer's opacity, which the see-through material blends with.
 #version 130
 
 uniform sampler2DArray terrain;
@@ -11,6 +12,7 @@ uniform vec3 eyePosition;
 uniform vec4 fogColour;
 uniform float fogStart;
 uniform float fogInverseLength;
+uniform float layerOpacity[24];
 
 in vec3 worldPosition;
 flat in float layer;
@@ -49,5 +51,6 @@ void main()
     vec3 lit = terrainColour(normal).rgb * light;
     float distance = length(worldPosition.xz - eyePosition.xz);
     float fog = clamp((distance - fogStart) * fogInverseLength, 0.0, 1.0);
-    gl_FragColor = vec4(mix(lit, fogColour.rgb, fog), 1.0);
+    int index = clamp(int(floor(layer + 0.5)), 0, 23);
+    gl_FragColor = vec4(mix(lit, fogColour.rgb, fog), layerOpacity[index]);
 }

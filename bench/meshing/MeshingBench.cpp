@@ -1,6 +1,7 @@
 // Figures of the meshing pipeline on a sample world: chunk ingestion into the
-// world volume, the mesh worker's region copy and the surface extraction, in
-// microseconds per chunk (median and best of repeated runs: the machine is
+// world volume, the mesh worker's region copy, the extraction of the opaque
+// surface alone and of both the surfaces the worker makes (opaque and
+// see-through), in microseconds per chunk (median and best of repeated runs: the machine is
 // shared, and the best run shows the cost without interference), with mesh
 // sizes and the world volume's memory per loaded chunk.
 //
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ChunkSurfaces.h"
 #include "SampleWorld.h"
 
 namespace {
@@ -93,12 +95,17 @@ void benchCentre(const SampleWorld& sample) {
   loadAll(world, sample);
   WorldVolume scratch(WorldVolumeBlockSide);
   MeshType mesh;
+  ChunkSurfaces surfaces;
   const Timing copy = timeRuns([] {}, [&] { copyChunkRegion(world, scratch, centre); });
   const Timing extraction = timeRuns([] {}, [&] { extractChunk(scratch, centre, mesh); });
+  const Timing both =
+      timeRuns([] {}, [&] { extractChunkSurfaces(scratch, centre, MeshLevel{}, surfaces); });
   std::printf("centre chunk, neighbours loaded:\n  copy       %s\n  extraction %s\n"
-              "  %zu vertices, %zu indices, %zu triangles\n",
+              "  %zu vertices, %zu indices, %zu triangles\n"
+              "  both surfaces %s: %zu + %zu triangles (opaque + see-through)\n",
               format(copy).c_str(), format(extraction).c_str(), mesh.getNoOfVertices(),
-              mesh.getNoOfIndices(), mesh.getNoOfIndices() / 3);
+              mesh.getNoOfIndices(), mesh.getNoOfIndices() / 3, format(both).c_str(),
+              surfaces.opaque.getNoOfIndices() / 3, surfaces.seeThrough.getNoOfIndices() / 3);
 }
 
 void benchAll(const SampleWorld& sample) {
@@ -111,6 +118,8 @@ void benchAll(const SampleWorld& sample) {
               "triangles):\n");
   Timing copyTotal{0, 0};
   Timing extractionTotal{0, 0};
+  Timing bothTotal{0, 0};
+  ChunkSurfaces surfaces;
   for (const auto& entry : sample.columns) {
     const ChunkPosition chunk = entry.first;
     // Alternating with the other chunks keeps the scratch volume's paging as
@@ -123,6 +132,8 @@ void benchAll(const SampleWorld& sample) {
     const Timing copy = timeRuns([&] { copyChunkRegion(world, scratch, centre); },
                                  [&] { copyChunkRegion(world, scratch, chunk); });
     const Timing extraction = timeRuns([] {}, [&] { extractChunk(scratch, chunk, mesh); });
+    bothTotal +=
+        timeRuns([] {}, [&] { extractChunkSurfaces(scratch, chunk, MeshLevel{}, surfaces); });
     copyTotal += copy;
     extractionTotal += extraction;
     std::printf("  %3d %3d: %s %s %6zu %6zu %6zu\n", chunk.x, chunk.z, format(copy).c_str(),
@@ -131,8 +142,9 @@ void benchAll(const SampleWorld& sample) {
   }
   const double n = double(sample.columns.size());
   std::printf("all chunks, per chunk:\n  copy       %s (each after another chunk's copy)\n"
-              "  extraction %s\n",
-              format(copyTotal / n).c_str(), format(extractionTotal / n).c_str());
+              "  extraction %s\n  both surfaces %s\n",
+              format(copyTotal / n).c_str(), format(extractionTotal / n).c_str(),
+              format(bothTotal / n).c_str());
 }
 
 } // namespace

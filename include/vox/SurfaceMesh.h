@@ -1,6 +1,7 @@
 #ifndef VOX_SURFACE_MESH_H
 #define VOX_SURFACE_MESH_H
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -49,6 +50,20 @@ public:
     m_indices.push_back(a);
     m_indices.push_back(b);
     m_indices.push_back(c);
+  }
+
+  // Removes the triangles for which keep(a, b, c), given their vertex
+  // indices, is false; the vertices stay.
+  template <typename Keep> void keepTriangles(Keep&& keep) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i + 2 < m_indices.size(); i += 3) {
+      if (!keep(m_indices[i], m_indices[i + 1], m_indices[i + 2]))
+        continue;
+      for (std::size_t k = 0; k < 3; ++k)
+        m_indices[kept + k] = m_indices[i + k];
+      kept += 3;
+    }
+    m_indices.resize(kept);
   }
 
   void clear() {

@@ -1,9 +1,10 @@
 #ifndef WORLD_BLOCK_EDITS_H
 #define WORLD_BLOCK_EDITS_H
 
-// Block edits sent by the server, one block (BlockChange) or a list of blocks
-// in one chunk (MultiBlockChange): written into the world volume of the
-// loaded chunks, whose meshes are then rebuilt.
+// Block edits sent by the server, one block (BlockChange), a list of blocks
+// in one chunk (MultiBlockChange) or a box of blocks smaller than a column
+// (MapChunk): written into the world volume of the loaded chunks, whose
+// meshes are then rebuilt.
 
 #include <cstddef>
 #include <set>
@@ -28,6 +29,14 @@ struct BlockEdit {
 // block coordinates the world can address.
 std::vector<BlockEdit> multiBlockEdits(const TSPackets::MultiBlockChange& packet,
                                        std::size_t& outside);
+
+// The blocks of a MapChunk's box as edits, in world block coordinates: the
+// box's lowest corner is the packet's x, y and z, its extents the sizes plus
+// one, its types in payload order (x slowest, then z, y fastest). Blocks
+// above or below the world's single layer of chunks are left out and counted
+// in `outside`. The box must have extents of at least one, types for all its
+// blocks, and lie within the block coordinates the world can address.
+std::vector<BlockEdit> mapChunkEdits(const TSPackets::MapChunk& packet, std::size_t& outside);
 
 // The chunks whose meshes read the block: its own and, near its borders, the
 // neighbours whose meshes reach into it.

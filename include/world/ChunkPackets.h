@@ -15,10 +15,12 @@ namespace ChunkPackets {
 // may not hold (WorldModel::mayLoad) is ignored.
 void apply(WorldModel& world, const TSPackets::Prechunk& packet);
 // Writes a whole column into the volume in the payload's order (y fastest,
-// then z, then x) and has it and its neighbours meshed. Partial columns
-// are ignored; so are columns outside the world's single layer of chunks,
-// beyond the edge of the 32-bit block coordinates, or of chunks the world
-// may not hold.
+// then z, then x) and has it and its neighbours meshed; columns of chunks
+// the world may not hold are ignored. Any other box (part of a column, or
+// a box out of a chunk's place) is a set of block edits of the loaded
+// chunks (BlockEdits.h); its blocks above or below the world's single layer
+// of chunks are ignored with a line. Boxes wholly outside that layer or
+// beyond the edge of the 32-bit block coordinates are ignored.
 void apply(WorldModel& world, const TSPackets::MapChunk& packet);
 // Block edits of loaded chunks; see BlockEdits.h. They are not logged (a
 // server sends hundreds of them); only edits outside the world are.

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "ChunkPosition.h"
+#include "ChunkSurfaces.h"
 #include "Mesh.h"
 #include "WorldVolume.h"
-#include "vox/SurfaceMesh.h"
 
 // The mesh worker: one background thread that turns queued chunk positions
 // into terrain meshes. It copies each chunk's region (plus a border) out of
 // the world volume under the world's volume mutex into a private volume,
-// extracts the marching-cubes surface from the copy and builds the drawable
+// extracts the marching-cubes surfaces from the copy and builds the drawable
 // arrays with no lock held, and hands the mesh back through a result queue
 // that the main thread drains. A chunk that cannot be meshed (an allocation
 // that fails) is reported on standard error and skipped; the worker goes on.
@@ -63,17 +63,14 @@ private:
   // and returns false when the queue is empty.
   bool takeQueued(ChunkPosition& position, MeshLevel& level);
   Mesh build(ChunkPosition position, MeshLevel level);
-  // Extracts the chunk's surface at `level` from the private copy into
-  // m_surface.
-  void extract(ChunkPosition position, MeshLevel level);
   // Ends the progress of the chunk in progress and hands its mesh over,
   // unless the chunk was forgotten meanwhile or has no mesh.
   void deliver(ChunkPosition position, Mesh mesh);
 
   WorldVolume m_scratchVolume;
-  // The last extracted surface and the blocks of the last chunk; kept so
+  // The last extracted surfaces and the blocks of the last chunk; kept so
   // that their storage is reused.
-  Vox::SurfaceMesh<Vox::PositionMaterialNormal> m_surface;
+  ChunkSurfaces m_surfaces;
   std::vector<TSVoxel> m_blocks;
   // Guards the request queue, the chunk in progress and the result queue, so
   // that a chunk is forgotten wherever it is on its way.

@@ -3,9 +3,9 @@
 
 // The world on screen: one scene object per chunk that has a surface, drawn
 // from the model's finished meshes, and per frame what of it is shown: the
-// view distance, the camera's view, the sections the walk through air from
-// the camera reaches, and the fog. It reads the model, which knows nothing
-// of it.
+// view distance, the camera's view, the sections the walk through open
+// blocks from the camera reaches, and the fog. It reads the model, which
+// knows nothing of it.
 
 #include <chrono>
 #include <cstddef>
@@ -62,7 +62,7 @@ public:
 
   // Once per frame, for the camera as it is: shows the chunks within the
   // view distance, and of those the sections in the camera's view that the
-  // walk through air from the camera's section reaches, and sets the
+  // walk through open blocks from the camera's section reaches, and sets the
   // terrain's fog to the sky's colour so that the farthest shown chunks fade
   // into it.
   void cull();

@@ -223,7 +223,7 @@ private:
       float* component = axis == 0 ? &normal.y : axis == 1 ? &normal.z : &normal.x;
       *component = d1 < d0 ? 1.0f : -1.0f;
     }
-    const float material = float(m_material[first] | m_material[second]);
+    const float material = float(d0 >= float(m_threshold) ? m_material[first] : m_material[second]);
     return m_mesh.addVertex(PositionMaterialNormal(position, normal, material));
   }
 

@@ -45,6 +45,26 @@ std::vector<BlockEdit> multiBlockEdits(const TSPackets::MultiBlockChange& packet
   return edits;
 }
 
+std::vector<BlockEdit> mapChunkEdits(const TSPackets::MapChunk& packet, std::size_t& outside) {
+  const int width = packet.sizeX + 1, height = packet.sizeY + 1, depth = packet.sizeZ + 1;
+  std::vector<BlockEdit> edits;
+  edits.reserve(packet.type.size());
+  outside = 0;
+  const signed char* next = packet.type.data();
+  for (int x = 0; x < width; ++x)
+    for (int z = 0; z < depth; ++z)
+      for (int y = 0; y < height; ++y, ++next) {
+        const int blockY = packet.y + y;
+        if (!inChunk(blockY, ChunkSizeY)) {
+          ++outside;
+          continue;
+        }
+        edits.push_back({{packet.x + x, blockY, packet.z + z},
+                         TSVoxel(static_cast<std::uint8_t>(*next))});
+      }
+  return edits;
+}
+
 std::set<ChunkPosition> chunksReading(Vox::Vector3DInt32 block) {
   std::set<ChunkPosition> chunks;
   for (std::int32_t x = firstReader(block.x, ChunkShiftX); x <= lastReader(block.x, ChunkShiftX);

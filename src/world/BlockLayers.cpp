@@ -31,6 +31,7 @@ enum Layer : unsigned char {
   Netherrack = 22,
   Brick = 23,
 };
+static_assert(Brick + 1 == TerrainLayerCount, "every layer has a picture");
 
 constexpr std::array<unsigned char, 256> makeLayerTable() {
   std::array<unsigned char, 256> table{};
@@ -81,3 +82,20 @@ constexpr std::array<unsigned char, 256> LayerTable = makeLayerTable();
 } // namespace
 
 unsigned char layerOfBlockType(unsigned char blockType) { return LayerTable[blockType]; }
+
+float seeThroughOpacity(unsigned char layer) {
+  switch (layer) {
+  case Neutral:
+    return 0.3f;
+  case Water:
+    return 0.55f;
+  case Ice:
+    return 0.7f;
+  case Leaves:
+    return 0.85f;
+  case Lava:
+    return 0.9f;
+  default:
+    return 1.0f;
+  }
+}

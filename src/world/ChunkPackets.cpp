@@ -26,28 +26,15 @@ bool columnInRange(ChunkPosition chunk) {
          inHorizontalRange(std::int64_t(chunk.z) * ChunkSizeZ);
 }
 
-} // namespace
-
-void apply(WorldModel& world, const TSPackets::Prechunk& packet) {
-  const ChunkPosition position(packet.chunkX, 0, packet.chunkZ);
-  if (packet.mode == 1)
-    world.loadChunk(position);
-  else
-    world.unloadChunk(position);
+// A whole column in one chunk's place: the server's usual way of sending a
+// chunk, applied as one write that loads the chunk if need be.
+bool isAlignedColumn(const TSPackets::MapChunk& packet) {
+  return packet.sizeX == ChunkSizeX - 1 && packet.sizeY == ChunkSizeY - 1 &&
+         packet.sizeZ == ChunkSizeZ - 1 && packet.y == 0 && packet.x % ChunkSizeX == 0 &&
+         packet.z % ChunkSizeZ == 0 && packet.type.size() == std::size_t(ChunkBlocks);
 }
 
-void apply(WorldModel& world, const TSPackets::MapChunk& packet) {
-  if (packet.type.empty())
-    return;
-  // Only whole columns are applied.
-  if (packet.sizeX != ChunkSizeX - 1 || packet.sizeY != ChunkSizeY - 1 ||
-      packet.sizeZ != ChunkSizeZ - 1)
-    return;
-  if (packet.y < 0 || packet.y >= ChunkSizeY || packet.type.size() != ChunkBlocks) {
-    std::cout << "ignored map chunk outside the world's single layer at y " << packet.y
-              << std::endl;
-    return;
-  }
+void applyColumn(WorldModel& world, const TSPackets::MapChunk& packet) {
   if (!inHorizontalRange(packet.x) || !inHorizontalRange(packet.z)) {
     std::cout << "ignored map chunk beyond the edge of the world at " << packet.x << ", "
               << packet.z << std::endl;
@@ -65,6 +52,53 @@ void apply(WorldModel& world, const TSPackets::MapChunk& packet) {
     for (std::int32_t z = z0; z < z0 + ChunkSizeZ; ++z)
       for (std::int32_t y = y0; y < y0 + ChunkSizeY; ++y)
         modifier.setVoxelAt(x, y, z, TSVoxel(static_cast<std::uint8_t>(*next++)));
+}
+
+// Any other box: a part of a column (servers send the ground apart from what
+// lies above it, or a box around what changed), or a box that does not sit
+// in one chunk's place. Its blocks are block edits of the loaded chunks they
+// fall in.
+void applyBox(WorldModel& world, const TSPackets::MapChunk& packet) {
+  const int width = packet.sizeX + 1, height = packet.sizeY + 1, depth = packet.sizeZ + 1;
+  if (width < 1 || height < 1 || depth < 1 ||
+      packet.type.size() != std::size_t(width) * std::size_t(height) * std::size_t(depth))
+    return;
+  if (packet.y + height <= 0 || packet.y >= ChunkSizeY) {
+    std::cout << "ignored map chunk outside the world's single layer at y " << packet.y
+              << std::endl;
+    return;
+  }
+  if (!inHorizontalRange(packet.x) || !inHorizontalRange(std::int64_t(packet.x) + width - 1) ||
+      !inHorizontalRange(packet.z) || !inHorizontalRange(std::int64_t(packet.z) + depth - 1)) {
+    std::cout << "ignored map chunk beyond the edge of the world at " << packet.x << ", "
+              << packet.z << std::endl;
+    return;
+  }
+  std::size_t outside = 0;
+  const std::vector<BlockEdit> edits = mapChunkEdits(packet, outside);
+  if (outside > 0)
+    std::cout << "ignored " << outside << " blocks of a map chunk outside the world's single layer at "
+              << packet.x << ", " << packet.y << ", " << packet.z << std::endl;
+  applyBlockEdits(world, edits);
+}
+
+} // namespace
+
+void apply(WorldModel& world, const TSPackets::Prechunk& packet) {
+  const ChunkPosition position(packet.chunkX, 0, packet.chunkZ);
+  if (packet.mode == 1)
+    world.loadChunk(position);
+  else
+    world.unloadChunk(position);
+}
+
+void apply(WorldModel& world, const TSPackets::MapChunk& packet) {
+  if (packet.type.empty())
+    return;
+  if (isAlignedColumn(packet))
+    applyColumn(world, packet);
+  else
+    applyBox(world, packet);
 }
 
 void apply(WorldModel& world, const TSPackets::MultiBlockChange& packet) {

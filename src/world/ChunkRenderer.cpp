@@ -61,10 +61,13 @@ void clearSection(Ogre::RenderOperation* operation) {
 }
 
 // Sections are made with one vertex (the object drops a section made
-// empty) whose buffers the first mesh replaces.
-void addSections(Ogre::ManualObject* object) {
-  while (object->getSections().size() < SectionsPerColumn) {
-    object->begin(TerrainMaterialName, Ogre::RenderOperation::OT_TRIANGLE_LIST,
+// empty) whose buffers the first mesh replaces: the opaque ones first, the
+// see-through ones after them.
+void addSections(Ogre::ManualObject* object, std::size_t count) {
+  while (object->getSections().size() < count) {
+    const bool seeThrough = object->getSections().size() >= SectionsPerColumn;
+    object->begin(seeThrough ? SeeThroughMaterialName : TerrainMaterialName,
+                  Ogre::RenderOperation::OT_TRIANGLE_LIST,
                   Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
     object->position(0, 0, 0);
     object->end();
@@ -72,8 +75,25 @@ void addSections(Ogre::ManualObject* object) {
 }
 
 Ogre::AxisAlignedBox boundsOf(const TerrainMesh& mesh) {
+  if (mesh.empty())
+    return Ogre::AxisAlignedBox();
   return Ogre::AxisAlignedBox(mesh.lower.x, mesh.lower.y, mesh.lower.z, mesh.upper.x,
                               mesh.upper.y, mesh.upper.z);
+}
+
+void drawSection(Ogre::ManualObject* object, std::size_t index, const TerrainMesh& mesh) {
+  Ogre::RenderOperation* operation = object->getSections()[index]->getRenderOperation();
+  if (mesh.empty())
+    clearSection(operation);
+  else
+    writeSection(operation, mesh);
+}
+
+bool anyDrawn(const SectionMeshes& meshes) {
+  for (const TerrainMesh& mesh : meshes)
+    if (!mesh.empty())
+      return true;
+  return false;
 }
 
 void setBounds(Ogre::ManualObject* object, const Ogre::AxisAlignedBox& bounds) {
@@ -86,28 +106,33 @@ void setBounds(Ogre::ManualObject* object, const Ogre::AxisAlignedBox& bounds) {
 
 } // namespace
 
-SectionBounds drawTerrainSections(Ogre::ManualObject* object, const SectionMeshes& meshes) {
-  addSections(object);
+// An object that once had see-through sections keeps them, emptied, so that
+// their place in the object stays fixed.
+SectionBounds drawTerrainSections(Ogre::ManualObject* object, const SectionMeshes& meshes,
+                                  const SectionMeshes& seeThrough) {
+  addSections(object, anyDrawn(seeThrough) ? 2 * SectionsPerColumn : SectionsPerColumn);
+  const bool withSeeThrough = object->getSections().size() > SectionsPerColumn;
   SectionBounds bounds;
   Ogre::AxisAlignedBox all;
-  for (unsigned section = 0; section < meshes.size(); ++section) {
-    Ogre::RenderOperation* operation = object->getSections()[section]->getRenderOperation();
-    if (meshes[section].empty()) {
-      clearSection(operation);
-    } else {
-      writeSection(operation, meshes[section]);
-      bounds[section] = boundsOf(meshes[section]);
-      all.merge(bounds[section]);
+  for (std::size_t section = 0; section < meshes.size(); ++section) {
+    drawSection(object, section, meshes[section]);
+    bounds[section] = boundsOf(meshes[section]);
+    if (withSeeThrough) {
+      drawSection(object, SectionsPerColumn + section, seeThrough[section]);
+      bounds[section].merge(boundsOf(seeThrough[section]));
     }
+    all.merge(bounds[section]);
   }
   setBounds(object, all);
   return bounds;
 }
 
 void showTerrainSections(Ogre::ManualObject* object, SectionMask shown) {
-  for (unsigned section = 0; section < shown.size(); ++section) {
-    Ogre::IndexData* indices = object->getSections()[section]->getRenderOperation()->indexData;
+  const auto& sections = object->getSections();
+  for (std::size_t index = 0; index < sections.size(); ++index) {
+    Ogre::IndexData* indices = sections[index]->getRenderOperation()->indexData;
     if (indices && indices->indexBuffer)
-      indices->indexCount = shown[section] ? indices->indexBuffer->getNumIndexes() : 0;
+      indices->indexCount =
+          shown[index % SectionsPerColumn] ? indices->indexBuffer->getNumIndexes() : 0;
   }
 }

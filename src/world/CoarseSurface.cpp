@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "BlockSurfaces.h"
 #include "ChunkRegions.h"
 #include "vox/MarchingCubes.h"
 
@@ -61,34 +62,40 @@ private:
     return (std::size_t(i) * SamplesZ + std::size_t(k)) * SamplesY + std::size_t(j);
   }
 
-  // The voxel's type, or that of the solid voxel above it, which lies just
-  // under the coarse surface when the voxel above that is air (a grass top
-  // stays grass).
+  // The voxel's type, or for an opaque voxel that of the opaque voxel above
+  // it, which lies just under the coarse surface when the voxel above that
+  // is open (a grass top stays grass).
   static std::uint8_t blockType(const ChunkVoxels& voxels, int x, int y, int z) {
     const std::uint8_t type = voxels.at(x, y, z).getMaterial();
     const std::uint8_t above = voxels.at(x, y + 1, z).getMaterial();
-    return type != 0 && above != 0 ? above : type;
+    return isOpaque(type) && isOpaque(above) ? above : type;
   }
 
   std::array<std::uint8_t, std::size_t(SamplesX) * SamplesY * SamplesZ> m_types{};
 };
 
-// The samples as a density grid with the outer layer the extractor skips;
-// that layer repeats the outermost samples (it only feeds gradients, which
-// the terrain mesh does not use).
+// The samples' types as the materials of a density grid with the outer layer
+// the extractor skips; that layer repeats the outermost samples (it only
+// feeds gradients, which the terrain mesh does not use).
 void fillGrid(const CoarseSamples& samples, Vox::DensityGrid& grid) {
   grid.resize(SamplesX + 2, SamplesY + 2, SamplesZ + 2);
-  grid.threshold = TSVoxel::getThreshold();
   for (int x = 0; x < grid.width(); ++x)
     for (int z = 0; z < grid.depth(); ++z)
-      for (int y = 0; y < grid.height(); ++y) {
-        const std::uint8_t type =
+      for (int y = 0; y < grid.height(); ++y)
+        grid.materials()[grid.index(x, y, z)] =
             samples.type(std::clamp(x - 1, 0, SamplesX - 1), std::clamp(y - 1, 0, SamplesY - 1),
                          std::clamp(z - 1, 0, SamplesZ - 1));
-        const std::size_t i = grid.index(x, y, z);
-        grid.densities()[i] = TSVoxel(type).getDensity();
-        grid.materials()[i] = type;
-      }
+}
+
+// Appends a surface extracted from the samples, positions at full scale.
+void appendScaled(const Surface& coarse, Surface& surface) {
+  const std::uint32_t first = std::uint32_t(surface.getNoOfVertices());
+  for (const auto& vertex : coarse.getVertices())
+    surface.addVertex(
+        {vertex.getPosition() * float(Step), vertex.getNormal(), vertex.getMaterial()});
+  const auto& indices = coarse.getIndices();
+  for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
+    surface.addTriangle(first + indices[i], first + indices[i + 1], first + indices[i + 2]);
 }
 
 // One vertical side of the chunk as a plane of voxels: u runs along the
@@ -131,16 +138,16 @@ struct PlanePoint {
 };
 
 // A convex polygon in one square of a side plane, with the block type of
-// one of its solid samples; `whole` when it is the whole square.
+// one of its opaque samples; `whole` when it is the whole square.
 struct Piece {
   std::vector<PlanePoint> corners;
   std::uint8_t type = 0;
   bool whole = false;
 };
 
-// The solid part of fine square (u, v) as the full-resolution surface
-// outlines it: its solid corners and the midpoints of its edges between a
-// solid and an air corner. Two solid corners facing each other across the
+// The opaque part of fine square (u, v) as the full-resolution surface
+// outlines it: its opaque corners and the midpoints of its edges between an
+// opaque and an open corner. Two opaque corners facing each other across the
 // square are joined, which covers either way the mesh may part them.
 Piece finePiece(const SidePlane& plane, int u, int v) {
   const PlanePoint corners[4] = {{float(u), float(v)},
@@ -152,25 +159,25 @@ Piece finePiece(const SidePlane& plane, int u, int v) {
   Piece piece;
   for (int i = 0; i < 4; ++i) {
     const int next = (i + 1) % 4;
-    if (types[i] != 0) {
+    if (isOpaque(types[i])) {
       piece.corners.push_back(corners[i]);
       piece.type = std::max(piece.type, types[i]);
     }
-    if ((types[i] != 0) != (types[next] != 0))
+    if (isOpaque(types[i]) != isOpaque(types[next]))
       piece.corners.push_back({(corners[i].u + corners[next].u) / 2,
                                (corners[i].v + corners[next].v) / 2});
   }
-  piece.whole = std::all_of(types, types + 4, [](std::uint8_t type) { return type != 0; });
+  piece.whole = std::all_of(types, types + 4, [](std::uint8_t type) { return isOpaque(type); });
   return piece;
 }
 
-// The solid part of fine square (u, v) as the coarse surface outlines it.
+// The opaque part of fine square (u, v) as the coarse surface outlines it.
 // The coarse outline runs through fine corners, along fine edges or across
 // the square's diagonal, so the part is empty, whole, or one half of the
 // square. The square is a quarter of a coarse square; `near` is the coarse
 // sample at its corner. Only when both coarse edges from `near` are crossed
 // does the outline cut the square, leaving the half at `near` of its type
-// (unless the coarse square is a saddle with `near` solid: solid corners
+// (unless the coarse square is a saddle with `near` opaque: opaque corners
 // are joined across the middle, as for the fine outline).
 Piece coarsePiece(const SidePlane& plane, int u, int v) {
   const int du = u % Step, dv = v % Step;
@@ -180,18 +187,18 @@ Piece coarsePiece(const SidePlane& plane, int u, int v) {
   const std::uint8_t alongU = plane.coarse(farU / Step, nearV / Step);
   const std::uint8_t alongV = plane.coarse(nearU / Step, farV / Step);
   const std::uint8_t across = plane.coarse(farU / Step, farV / Step);
-  const bool solid = nearType != 0;
-  const bool cut = (alongU != 0) != solid && (alongV != 0) != solid &&
-                   !(solid && across != 0);
+  const bool opaque = isOpaque(nearType);
+  const bool cut = isOpaque(alongU) != opaque && isOpaque(alongV) != opaque &&
+                   !(opaque && isOpaque(across));
   // The square's corners: at `near`, beside it along u and v, and opposite.
   const PlanePoint atNear{float(u + du), float(v + dv)};
   const PlanePoint besideU{float(u + 1 - du), float(v + dv)};
   const PlanePoint besideV{float(u + du), float(v + 1 - dv)};
   const PlanePoint opposite{float(u + 1 - du), float(v + 1 - dv)};
   Piece piece;
-  if (!cut && solid)
+  if (!cut && opaque)
     piece = {{atNear, besideU, opposite, besideV}, nearType, true};
-  else if (cut && solid)
+  else if (cut && opaque)
     piece = {{atNear, besideU, besideV}, nearType, false};
   else if (cut)
     piece = {{besideU, opposite, besideV}, std::max(alongU, alongV), false};
@@ -232,28 +239,39 @@ void addSideWalls(const SidePlane& plane, Surface& surface) {
     }
 }
 
-} // namespace
-
-void extractCoarseSurface(WorldVolume& volume, ChunkPosition position, unsigned finerSides,
-                          Surface& surface) {
+// Both surfaces come from one reading of the chunk's voxels and one grid of
+// samples; the see-through one is made only when asked for.
+void extractCoarse(WorldVolume& volume, ChunkPosition position, unsigned finerSides,
+                   Surface& surface, Surface* seeThrough) {
   static thread_local std::vector<TSVoxel> voxelBuffer;
   const ChunkVoxels voxels(volume, position, voxelBuffer);
   const CoarseSamples samples(voxels);
   Vox::DensityGrid& grid = Vox::threadDensityGrid();
   fillGrid(samples, grid);
   static thread_local Surface coarse;
-  coarse.clear();
-  Vox::extractMarchingCubes(grid, coarse);
-
+  extractOpaqueSurface(grid, coarse);
   surface.clear();
-  for (const auto& vertex : coarse.getVertices())
-    surface.addVertex(
-        {vertex.getPosition() * float(Step), vertex.getNormal(), vertex.getMaterial()});
-  const auto& indices = coarse.getIndices();
-  for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
-    surface.addTriangle(indices[i], indices[i + 1], indices[i + 2]);
+  appendScaled(coarse, surface);
   for (ChunkSide side : {LowXSide, HighXSide, LowZSide, HighZSide})
     if (finerSides & side)
       addSideWalls(SidePlane(voxels, samples, side), surface);
   surface.m_vecLodRecords.assign(1, Vox::LodRecord{0, int(surface.getNoOfIndices())});
+  if (!seeThrough)
+    return;
+  extractSeeThroughSurface(grid, coarse);
+  seeThrough->clear();
+  appendScaled(coarse, *seeThrough);
+  seeThrough->m_vecLodRecords.assign(1, Vox::LodRecord{0, int(seeThrough->getNoOfIndices())});
+}
+
+} // namespace
+
+void extractCoarseSurface(WorldVolume& volume, ChunkPosition position, unsigned finerSides,
+                          Surface& surface) {
+  extractCoarse(volume, position, finerSides, surface, nullptr);
+}
+
+void extractCoarseSurface(WorldVolume& volume, ChunkPosition position, unsigned finerSides,
+                          Surface& surface, Surface& seeThrough) {
+  extractCoarse(volume, position, finerSides, surface, &seeThrough);
 }

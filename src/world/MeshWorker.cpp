@@ -6,8 +6,6 @@
 #include <utility>
 
 #include "ChunkRegions.h"
-#include "CoarseSurface.h"
-#include "vox/SurfaceExtractor.h"
 #include "vox/VolumeResampler.h"
 
 MeshWorker::MeshWorker(std::mutex& volumeMutex, WorldVolume& volume)
@@ -114,26 +112,17 @@ Mesh MeshWorker::build(ChunkPosition position, MeshLevel level) {
                                                    copyRegion)
         .execute();
   }
-  extract(position, level);
+  extractChunkSurfaces(m_scratchVolume, position, level, m_surfaces);
   const Vox::Vector3DInt32 corner = chunkLowerCorner(position);
+  const Vox::Vector3DFloat origin(float(corner.x), float(corner.y), float(corner.z));
   Mesh mesh = std::make_unique<ChunkMesh>();
-  mesh->sections = buildSectionMeshes(
-      m_surface, Vox::Vector3DFloat(float(corner.x), float(corner.y), float(corner.z)),
-      level.detail);
+  mesh->sections = buildSectionMeshes(m_surfaces.opaque, origin, level.detail);
+  mesh->seeThrough = buildSectionMeshes(m_surfaces.seeThrough, origin, level.detail);
   m_blocks.resize(ChunkBlocks);
   m_scratchVolume.readRegion({chunkLowerCorner(position), chunkUpperCorner(position)},
                              m_blocks.data());
   mesh->links = columnLinks(m_blocks.data());
   return mesh;
-}
-
-void MeshWorker::extract(ChunkPosition position, MeshLevel level) {
-  if (level.detail == MeshDetail::Coarse)
-    extractCoarseSurface(m_scratchVolume, position, level.finerSides, m_surface);
-  else
-    Vox::SurfaceExtractor<WorldVolume>(&m_scratchVolume, chunkExtractionRegion(position),
-                                       &m_surface)
-        .execute();
 }
 
 // A mesh that cannot be handed over for want of memory is reported like one

@@ -11,21 +11,22 @@ constexpr int SectionVoxels = Side * Side * Side;
 // Index of a block of the section, y fastest as in the column.
 constexpr int indexOf(int x, int y, int z) { return (x * Side + z) * Side + y; }
 
-// The air components of one section, by union-find over block indices.
-class AirComponents {
+// The components of one section's open blocks (air and see-through ones),
+// by union-find over block indices.
+class OpenComponents {
 public:
-  explicit AirComponents(const bool* air) : m_air(air), m_parent(SectionVoxels) {
+  explicit OpenComponents(const bool* open) : m_open(open), m_parent(SectionVoxels) {
     for (int i = 0; i < SectionVoxels; ++i)
       m_parent[i] = i;
   }
 
-  // Joins each air block to the air among its 18 neighbours that come
-  // before it in index order (so every pair is seen once).
+  // Joins each open block to the open ones among its 18 neighbours that
+  // come before it in index order (so every pair is seen once).
   void joinNeighbours() {
     for (int x = 0; x < Side; ++x)
       for (int z = 0; z < Side; ++z)
         for (int y = 0; y < Side; ++y)
-          if (m_air[indexOf(x, y, z)])
+          if (m_open[indexOf(x, y, z)])
             joinEarlierNeighbours(x, y, z);
   }
 
@@ -35,7 +36,7 @@ public:
     for (int x = 0; x < Side; ++x)
       for (int z = 0; z < Side; ++z)
         for (int y = 0; y < Side; ++y)
-          if (m_air[indexOf(x, y, z)])
+          if (m_open[indexOf(x, y, z)])
             faces[find(indexOf(x, y, z))] |= std::uint8_t(touchedFaces(x, y, z));
     return faces;
   }
@@ -65,7 +66,7 @@ private:
       if (nx < 0 || nz < 0 || nz >= Side || ny < 0 || ny >= Side)
         continue;
       const int other = indexOf(nx, ny, nz);
-      if (m_air[other])
+      if (m_open[other])
         unite(self, other);
     }
   }
@@ -79,26 +80,26 @@ private:
   }
   void unite(int a, int b) { m_parent[find(a)] = find(b); }
 
-  const bool* m_air;
+  const bool* m_open;
   std::vector<int> m_parent;
 };
 
 SectionLinks sectionLinks(const TSVoxel* column, int section) {
-  bool air[SectionVoxels];
-  int airCount = 0;
+  bool open[SectionVoxels];
+  int openCount = 0;
   for (int x = 0; x < Side; ++x)
     for (int z = 0; z < Side; ++z)
       for (int y = 0; y < Side; ++y) {
         const TSVoxel voxel = column[(x * ChunkSizeZ + z) * ChunkSizeY + section * Side + y];
-        air[indexOf(x, y, z)] = voxel.getDensity() < TSVoxel::getThreshold();
-        airCount += air[indexOf(x, y, z)];
+        open[indexOf(x, y, z)] = voxel.getDensity() < TSVoxel::getThreshold();
+        openCount += open[indexOf(x, y, z)];
       }
-  if (airCount == SectionVoxels)
+  if (openCount == SectionVoxels)
     return SectionLinks::open();
   SectionLinks links;
-  if (airCount == 0)
+  if (openCount == 0)
     return links;
-  AirComponents components(air);
+  OpenComponents components(open);
   components.joinNeighbours();
   for (std::uint8_t faces : components.facesByRoot())
     links.join(faces);

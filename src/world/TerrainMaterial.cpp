@@ -1,6 +1,7 @@
 #include "TerrainMaterial.h"
 
 #include <array>
+#include <initializer_list>
 
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreHighLevelGpuProgram.h>
@@ -11,6 +12,8 @@
 #include <OgreResourceGroupManager.h>
 #include <OgreTechnique.h>
 #include <OgreTextureManager.h>
+
+#include "BlockLayers.h"
 
 namespace {
 
@@ -27,6 +30,7 @@ const std::array<const char*, 24> LayerImages = {
     "diamond_ore.jpg", "redstone_ore.jpg",    "lapis_ore.jpg",         "lava.jpg",
     "planks.jpg",      "obsidian.jpg",        "netherrack.jpg",        "brick.jpg",
 };
+static_assert(LayerImages.size() == TerrainLayerCount, "one picture per layer");
 
 const Ogre::String& group() { return Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME; }
 
@@ -70,17 +74,50 @@ void attachProgram(Ogre::Pass* pass, const char* name, const char* sourceFile,
     pass->setFragmentProgram(name, true);
 }
 
-void createMaterial() {
-  Ogre::MaterialPtr material =
-      Ogre::MaterialManager::getSingleton().create(TerrainMaterialName, group());
+// The opacity of each layer's picture; the opaque surface hides what lies
+// behind it whatever its layer.
+std::array<float, TerrainLayerCount> layerOpacities(bool seeThrough) {
+  std::array<float, TerrainLayerCount> opacities;
+  for (unsigned layer = 0; layer < TerrainLayerCount; ++layer)
+    opacities[layer] = seeThrough ? seeThroughOpacity(static_cast<unsigned char>(layer)) : 1.0f;
+  return opacities;
+}
+
+void setFog(const Ogre::GpuProgramParametersSharedPtr& parameters,
+            const Ogre::ColourValue& colour, FogRange range) {
+  parameters->setNamedConstant("fogColour", colour);
+  parameters->setNamedConstant("fogStart", range.start);
+  parameters->setNamedConstant("fogInverseLength", 1.0f / (range.end - range.start));
+}
+
+// A pass without fog until it is set.
+Ogre::Pass* createPass(const char* materialName, bool seeThrough) {
+  Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().create(materialName, group());
   Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
   pass->setLightingEnabled(false);
   pass->createTextureUnitState()->setTextureName(TextureName);
   attachProgram(pass, VertexProgramName, "ts_vertex_shader.c", Ogre::GPT_VERTEX_PROGRAM);
   attachProgram(pass, FragmentProgramName, "ts_pixel_shader.c", Ogre::GPT_FRAGMENT_PROGRAM);
-  pass->getFragmentProgramParameters()->setNamedAutoConstant(
-      "eyePosition", Ogre::GpuProgramParameters::ACT_CAMERA_POSITION);
-  setTerrainFog(Ogre::ColourValue::Black, NoFog);
+  const Ogre::GpuProgramParametersSharedPtr& parameters = pass->getFragmentProgramParameters();
+  parameters->setNamedAutoConstant("eyePosition", Ogre::GpuProgramParameters::ACT_CAMERA_POSITION);
+  const std::array<float, TerrainLayerCount> opacities = layerOpacities(seeThrough);
+  parameters->setNamedConstant("layerOpacity", opacities.data(), opacities.size(), 1);
+  setFog(parameters, Ogre::ColourValue::Black, NoFog);
+  return pass;
+}
+
+// The see-through surface is blended over what is drawn before it, which the
+// engine does after every opaque object, and seen from both sides: a lake's
+// top from below as from above.
+void createSeeThroughMaterial() {
+  Ogre::Pass* pass = createPass(SeeThroughMaterialName, true);
+  pass->setSceneBlending(Ogre::SBT_TRANSPARENT_ALPHA);
+  pass->setDepthWriteEnabled(false);
+  pass->setCullingMode(Ogre::CULL_NONE);
+}
+
+bool materialExists(const char* name) {
+  return Ogre::MaterialManager::getSingleton().resourceExists(name, group());
 }
 
 } // namespace
@@ -90,15 +127,12 @@ const char* terrainImageOfLayer(unsigned char layer) {
 }
 
 void setTerrainFog(const Ogre::ColourValue& colour, FogRange range) {
-  Ogre::MaterialPtr material =
-      Ogre::MaterialManager::getSingleton().getByName(TerrainMaterialName, group());
-  if (!material)
-    return;
-  const Ogre::GpuProgramParametersSharedPtr& parameters =
-      material->getTechnique(0)->getPass(0)->getFragmentProgramParameters();
-  parameters->setNamedConstant("fogColour", colour);
-  parameters->setNamedConstant("fogStart", range.start);
-  parameters->setNamedConstant("fogInverseLength", 1.0f / (range.end - range.start));
+  for (const char* name : {TerrainMaterialName, SeeThroughMaterialName}) {
+    Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(name, group());
+    if (!material)
+      continue;
+    setFog(material->getTechnique(0)->getPass(0)->getFragmentProgramParameters(), colour, range);
+  }
 }
 
 const char* terrainLayerImage(unsigned char layer) {
@@ -108,6 +142,8 @@ const char* terrainLayerImage(unsigned char layer) {
 void createTerrainMaterial() {
   if (!Ogre::TextureManager::getSingleton().resourceExists(TextureName, group()))
     createTextureArray();
-  if (!Ogre::MaterialManager::getSingleton().resourceExists(TerrainMaterialName, group()))
-    createMaterial();
+  if (!materialExists(TerrainMaterialName))
+    createPass(TerrainMaterialName, false);
+  if (!materialExists(SeeThroughMaterialName))
+    createSeeThroughMaterial();
 }

@@ -137,7 +137,7 @@ void WorldView::drawSurface(DrawnChunk& drawn, const ChunkMesh& mesh) {
   if (!drawn.object)
     drawn.object = m_shell.createManualObject();
   try {
-    drawn.bounds = drawTerrainSections(drawn.object, mesh.sections);
+    drawn.bounds = drawTerrainSections(drawn.object, mesh.sections, mesh.seeThrough);
   } catch (...) {
     eraseObject(drawn);
     throw;

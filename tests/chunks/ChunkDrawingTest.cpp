@@ -15,6 +15,7 @@
 #include <OgreRenderWindow.h>
 #include <OgreSceneNode.h>
 
+#include "ChunkDrawingFixture.h"
 #include "ChunkRegions.h"
 #include "ChunkRenderer.h"
 #include "FailingAllocations.h"
@@ -31,44 +32,6 @@ namespace {
 
 using Surface = Vox::SurfaceMesh<Vox::PositionMaterialNormal>;
 
-// One window for the whole program: the client's run directory holds its
-// configuration and media.
-class ChunkDrawing : public testing::Test {
-protected:
-  static void SetUpTestSuite() {
-    std::filesystem::current_path(TS_RUN_DIR);
-    s_shell = new TestShell();
-    // Anisotropic filtering makes software rendering of a screenful of
-    // terrain very slow.
-    MyOgre::setTextureFiltering(Ogre::TFO_BILINEAR, 1);
-    createTerrainMaterial();
-    createReferenceMaterial();
-  }
-  static void TearDownTestSuite() { delete s_shell; }
-
-  void TearDown() override {
-    s_shell->cameraNode()->setPosition(10, 10, 50);
-    s_shell->sky().setMode(SkyMode::Black);
-  }
-
-  static void lookFrom(const Ogre::Vector3& eye, const Ogre::Vector3& target) {
-    s_shell->cameraNode()->setPosition(eye);
-    s_shell->setCameraDirection(target - eye);
-  }
-
-  // The last rendered frame, 8-bit RGB.
-  static std::vector<Ogre::uint8> frame() {
-    const unsigned width = s_shell->m_window->getWidth(), height = s_shell->m_window->getHeight();
-    std::vector<Ogre::uint8> bytes(std::size_t(width) * height * 3);
-    Ogre::PixelBox box(width, height, 1, Ogre::PF_BYTE_RGB, bytes.data());
-    s_shell->m_window->copyContentsToMemory(box, box);
-    return bytes;
-  }
-
-  static TestShell* s_shell;
-};
-
-TestShell* ChunkDrawing::s_shell = nullptr;
 
 // The generated terrain of seed 0 around chunk (0, 0): the volume holds
 // `radius` + 1 columns around it, so the surfaces of the columns within
@@ -138,13 +101,6 @@ private:
   WorldVolume m_volume;
   std::vector<ChunkPosition> m_chunks;
 };
-
-// A tick's update and a frame's cull, as the page runs them.
-std::size_t updateAndCull(World& world) {
-  const std::size_t drawn = world.update();
-  world.cull();
-  return drawn;
-}
 
 Vox::Vector3DFloat originOf(ChunkPosition chunk) {
   const Vox::Vector3DInt32 corner = chunkLowerCorner(chunk);
@@ -287,18 +243,6 @@ std::size_t indicesHeld(World& world, ChunkPosition chunk) {
     indices += data && data->indexBuffer ? data->indexBuffer->getNumIndexes() : 0;
   }
   return indices;
-}
-
-// Calls update until `count` meshes have been drawn; returns how many
-// updates drew them.
-std::size_t drawMeshes(World& world, std::size_t count) {
-  std::size_t drawn = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (drawn < count && std::chrono::steady_clock::now() < deadline) {
-    drawn += updateAndCull(world);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return drawn;
 }
 
 // The columns within `radius` of column (0, 0).

@@ -4,10 +4,12 @@
 #include <vector>
 
 #include <OgreManualObject.h>
+#include <OgreMaterialManager.h>
 #include <OgreSceneNode.h>
 
 #include "ChunkRenderer.h"
 #include "HeadlessScene.h"
+#include "TerrainMaterial.h"
 
 namespace {
 
@@ -16,7 +18,13 @@ namespace {
 // system-memory buffers can be read back.
 class ChunkRendering : public testing::Test {
 protected:
-  static void SetUpTestSuite() { s_scene = new HeadlessScene("chunk_render_test.log"); }
+  // The terrain materials by name only: nothing is rendered here.
+  static void SetUpTestSuite() {
+    s_scene = new HeadlessScene("chunk_render_test.log");
+    for (const char* name : {TerrainMaterialName, SeeThroughMaterialName})
+      Ogre::MaterialManager::getSingleton().create(
+          name, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+  }
   static void TearDownTestSuite() { delete s_scene; }
 
   void SetUp() override {
@@ -129,6 +137,35 @@ TEST_F(ChunkRendering, HiddenSectionsDrawNothingUntilShownAgain) {
   EXPECT_EQ(operation(2).indexData->indexCount, 6u);
   EXPECT_EQ(operation(1).indexData->indexCount, 0u) << "an empty section stays empty";
   EXPECT_EQ(operation(2).indexData->indexBuffer->getNumIndexes(), 6u) << "buffers are kept";
+}
+
+// A chunk with see-through blocks gets a second row of sections after the
+// opaque ones, with the see-through material; its bounds take in both
+// surfaces, and both follow the mask of shown sections. Once made, the row
+// stays, emptied, when a later mesh has nothing see-through.
+TEST_F(ChunkRendering, SeeThroughSectionsFollowTheOpaqueOnes) {
+  const SectionMeshes opaque = sectionsWith(3, squareMesh(0, 0));
+  const SectionMeshes water = sectionsWith(3, squareMesh(0, 5));
+  const SectionBounds bounds = drawTerrainSections(m_object, opaque, water);
+
+  ASSERT_EQ(m_object->getSections().size(), std::size_t(2 * SectionsPerColumn));
+  EXPECT_EQ(m_object->getSections()[3]->getMaterialName(), TerrainMaterialName);
+  EXPECT_EQ(m_object->getSections()[SectionsPerColumn + 3]->getMaterialName(),
+            SeeThroughMaterialName);
+  EXPECT_EQ(operation(SectionsPerColumn + 3).indexData->indexCount, 6u);
+  EXPECT_EQ(operation(SectionsPerColumn + 4).indexData->indexCount, 0u);
+  EXPECT_EQ(bounds[3].getMinimum(), Ogre::Vector3(0, 64, 0));
+  EXPECT_EQ(bounds[3].getMaximum(), Ogre::Vector3(1, 64.5f, 6));
+
+  showTerrainSections(m_object, SectionMask().set(2));
+  EXPECT_EQ(operation(3).indexData->indexCount, 0u);
+  EXPECT_EQ(operation(SectionsPerColumn + 3).indexData->indexCount, 0u);
+  showTerrainSections(m_object, SectionMask().set(3));
+  EXPECT_EQ(operation(SectionsPerColumn + 3).indexData->indexCount, 6u);
+
+  drawTerrainSections(m_object, opaque);
+  EXPECT_EQ(m_object->getSections().size(), std::size_t(2 * SectionsPerColumn));
+  EXPECT_EQ(operation(SectionsPerColumn + 3).vertexData->vertexCount, 0u);
 }
 
 } // namespace

@@ -65,8 +65,7 @@ private:
     Vector3DFloat normal = gradient(low) * (1.0f - t) + gradient(high) * t;
     const float length = std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
     normal = length > 0.0f ? normal * (1.0f / length) : axis * (d1 < d0 ? 1.0f : -1.0f);
-    const float material =
-        float(m_volume.getVoxelAt(low).getMaterial() | m_volume.getVoxelAt(high).getMaterial());
+    const float material = float(m_volume.getVoxelAt(d0 >= d1 ? low : high).getMaterial());
     return {position, normal, material};
   }
 

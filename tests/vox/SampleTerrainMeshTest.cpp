@@ -35,10 +35,12 @@ TEST_F(SampleTerrainMeshTest, EveryColumnOfTheSampleGivesItsKnownTriangleCount) 
   for (const auto& [chunk, column] : s_sample->columns)
     ingestColumn(world, chunk, column);
 
+  // The water is open to the terrain's surface: the beds of its lakes are
+  // part of it.
   const std::pair<ChunkPosition, std::size_t> expected[] = {
-      {{-1, 0, -1}, 2754}, {{-1, 0, 0}, 3086}, {{-1, 0, 1}, 4154},
-      {{0, 0, -1}, 4292},  {{0, 0, 0}, 4016},  {{0, 0, 1}, 4880},
-      {{1, 0, -1}, 5564},  {{1, 0, 0}, 5408},  {{1, 0, 1}, 6313},
+      {{-1, 0, -1}, 3076}, {{-1, 0, 0}, 3484}, {{-1, 0, 1}, 4368},
+      {{0, 0, -1}, 4342},  {{0, 0, 0}, 4050},  {{0, 0, 1}, 5186},
+      {{1, 0, -1}, 5580},  {{1, 0, 0}, 5426},  {{1, 0, 1}, 6439},
   };
   for (const auto& [chunk, triangles] : expected) {
     SCOPED_TRACE(testing::Message() << "chunk " << chunk.x << ", " << chunk.z);

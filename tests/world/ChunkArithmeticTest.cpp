@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "ChunkPosition.h"
 #include "TSVoxel.h"
@@ -75,14 +76,15 @@ TEST(TSVoxelTest, EqualityComparesBothBytes) {
   EXPECT_EQ(TSVoxel(), TSVoxel(0));
 }
 
-TEST(TSVoxelTest, OnlyAirIsBelowTheThreshold) {
-  EXPECT_EQ(TSVoxel().getDensity(), 0);
-  EXPECT_LT(TSVoxel().getDensity(), TSVoxel::getThreshold());
-  for (int type = 1; type <= 255; ++type) {
+// Air and the see-through blocks (water, lava, leaves, glass, ice) are open
+// to the terrain's surface; every other type, known or not, is inside it.
+TEST(TSVoxelTest, OnlyAirAndSeeThroughTypesAreBelowTheThreshold) {
+  const std::set<int> open = {0, 8, 9, 10, 11, 18, 20, 79};
+  for (int type = 0; type <= 255; ++type) {
     SCOPED_TRACE(type);
     const TSVoxel voxel(static_cast<std::uint8_t>(type));
-    EXPECT_EQ(voxel.getDensity(), 2);
-    EXPECT_GE(voxel.getDensity(), TSVoxel::getThreshold());
+    EXPECT_EQ(voxel.getDensity(), open.count(type) ? 0 : 2);
+    EXPECT_EQ(voxel.getDensity() < TSVoxel::getThreshold(), open.count(type) != 0);
     EXPECT_EQ(voxel.getMaterial(), type);
   }
   TSVoxel air;

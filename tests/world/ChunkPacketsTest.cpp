@@ -47,6 +47,24 @@ TSPackets::BlockChange blockChange(std::int32_t x, int y, std::int32_t z, int ty
   return change;
 }
 
+// A map chunk of a box of blocks that all have one type.
+TSPackets::MapChunk box(std::int32_t x, int y, std::int32_t z, int width, int height, int depth,
+                        int type) {
+  TSPackets::MapChunk chunk;
+  chunk.x = x;
+  chunk.y = static_cast<short>(y);
+  chunk.z = z;
+  chunk.sizeX = static_cast<signed char>(width - 1);
+  chunk.sizeY = static_cast<signed char>(height - 1);
+  chunk.sizeZ = static_cast<signed char>(depth - 1);
+  const std::size_t blocks = std::size_t(std::max(0, width * height * depth));
+  chunk.type.assign(blocks, static_cast<signed char>(type));
+  chunk.metadata.assign(blocks, 0);
+  chunk.blockLight.assign(blocks, 0);
+  chunk.skyLight.assign(blocks, 0);
+  return chunk;
+}
+
 struct Record {
   int x, y, z, type;
 };
@@ -206,6 +224,32 @@ TEST_F(EditedFloor, EditsRemeshEachChunkThatShowsThemOnce) {
   EXPECT_TRUE(m_capture.err().empty());
 }
 
+// A map chunk smaller than a column, or out of a column's place, is what
+// servers send when many blocks of a chunk change, or for the ground apart
+// from the air above it: its blocks are edits of the chunks they fall in.
+TEST_F(EditedFloor, BoxesOfBlocksAreEditsOfTheChunksTheyFallIn) {
+  const ChunkPosition a(0, 0, 0), b(1, 0, 0), c(0, 0, 1), d(1, 0, 1);
+  TSPackets::MapChunk slope = box(2, 5, 2, 2, 2, 1, 3);
+  slope.type = {3, 0, 3, 2};  // x 2: dirt, air; x 3: dirt, grass (y fastest)
+  const std::vector<EditCase> cases = {
+      {"box inside a chunk", sending(box(4, 3, 4, 3, 4, 2, 0)), {a},
+       {{{4, 3, 4}, 0}, {{6, 6, 5}, 0}, {{7, 3, 4}, 1}, {{4, 2, 4}, 1}}},
+      {"blocks in payload order", sending(slope), {a},
+       {{{2, 5, 2}, 3}, {{2, 6, 2}, 0}, {{3, 5, 2}, 3}, {{3, 6, 2}, 2}}},
+      {"box across four chunks", sending(box(14, 0, 14, 4, 5, 4, 4)), {a, b, c, d},
+       {{{14, 0, 14}, 4}, {{17, 4, 17}, 4}, {{14, 4, 17}, 4}, {{18, 4, 17}, 1}}},
+      {"a column in halves, out of a chunk's place",
+       sending(box(8, 0, 8, 16, 64, 16, 0)), {a, b, c, d},
+       {{{8, 4, 8}, 0}, {{23, 4, 23}, 0}, {{24, 4, 24}, 1}}},
+      {"box reaching above the world", sending(box(4, 126, 4, 1, 6, 1, 5)), {a},
+       {{{4, 126, 4}, 5}, {{4, 127, 4}, 5}}},
+  };
+  playEdits(cases);
+  EXPECT_EQ(m_capture.out(),
+            (Lines{"ignored 4 blocks of a map chunk outside the world's single layer at 4, 126, 4"}));
+  EXPECT_TRUE(m_capture.err().empty());
+}
+
 TEST_F(EditedFloor, EditsOutsideTheLoadedWorldChangeNothing) {
   const int max = std::numeric_limits<int>::max();
   const ChunkPosition edge(max >> ChunkShiftX, 0, 0);
@@ -227,6 +271,13 @@ TEST_F(EditedFloor, EditsOutsideTheLoadedWorldChangeNothing) {
        sending(multiBlockChange(edge.x, 0, {{15, 4, 8, 5}})), {}, {{{max, 4, 8}, 0}}},
       {"chunk whose blocks lie beyond 32 bits", sending(multiBlockChange(max, 0, {{0, 0, 0, 5}})),
        {}, {}},
+      {"box of a chunk that is not loaded", sending(box(36, 2, 4, 2, 2, 2, 5)), {},
+       {{{36, 2, 4}, 0}, {{37, 3, 5}, 0}}},
+      {"box below the world", sending(box(4, -8, 4, 2, 8, 2, 5)), {}, {{{4, -1, 4}, 0}}},
+      {"box beyond the edge of the world", sending(box(max - 3, 4, 8, 2, 1, 1, 5)), {},
+       {{{max - 3, 4, 8}, 0}}},
+      {"box whose sizes are below zero", sending(box(4, 4, 4, -2, -2, 1, 5)), {},
+       {{{4, 4, 4}, 1}}},
   };
   playEdits(cases);
   EXPECT_FALSE(m_world.isLoaded({2, 0, 0}));
@@ -238,6 +289,8 @@ TEST_F(EditedFloor, EditsOutsideTheLoadedWorldChangeNothing) {
            "ignored block change beyond the edge of the world at 2147483647, 8",
            "ignored block changes beyond the edge of the world in chunk 134217727, 0",
            "ignored block changes beyond the edge of the world in chunk 2147483647, 0",
+           "ignored map chunk outside the world's single layer at y -8",
+           "ignored map chunk beyond the edge of the world at 2147483644, 8",
        })
     EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
   EXPECT_FALSE(m_capture.mentions("Stupid"));

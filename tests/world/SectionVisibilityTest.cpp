@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -9,17 +10,22 @@
 namespace {
 
 using Solid = std::function<bool(int x, int y, int z)>;
+using Types = std::function<std::uint8_t(int x, int y, int z)>;
 
-// The links of a column whose blocks (column coordinates) are solid where
-// `solid` says.
-ColumnLinks linksOf(const Solid& solid) {
+// The links of a column whose blocks (column coordinates) have the types
+// `types` gives.
+ColumnLinks linksOfTypes(const Types& types) {
   std::vector<TSVoxel> column(ChunkBlocks);
   for (int x = 0; x < ChunkSizeX; ++x)
     for (int z = 0; z < ChunkSizeZ; ++z)
       for (int y = 0; y < ChunkSizeY; ++y)
-        if (solid(x, y, z))
-          column[std::size_t((x * ChunkSizeZ + z) * ChunkSizeY + y)] = TSVoxel(1);
+        column[std::size_t((x * ChunkSizeZ + z) * ChunkSizeY + y)] = TSVoxel(types(x, y, z));
   return columnLinks(column.data());
+}
+
+// The links of a column whose blocks are stone where `solid` says.
+ColumnLinks linksOf(const Solid& solid) {
+  return linksOfTypes([&](int x, int y, int z) { return solid(x, y, z) ? 1 : 0; });
 }
 
 bool inBox(int v, int low, int high) { return v >= low && v < high; }
@@ -124,6 +130,28 @@ TEST_F(SectionWalkTest, TheCameraInsideACaveSeesItButNotTheSurface) {
   EXPECT_TRUE(visible(0, 2, 0)) << "the sections around the camera's are entered";
   EXPECT_FALSE(visible(0, 4, 0));
   EXPECT_FALSE(visible(2, 3, 2));
+}
+
+// A lake fills the columns around (0, 0) from the ground at y 40 up to y
+// 63, over a closed cave at y 20 to 27 in column (0, 0). Water is open to
+// the walk, as it is to the eye: the lake's bed (section 2) is seen from
+// above the water and from in it; the cave still is not.
+TEST_F(SectionWalkTest, TheLakeBedIsSeenFromAboveAndFromInTheWater) {
+  for (int x = -2; x <= 2; ++x)
+    for (int z = -2; z <= 2; ++z)
+      m_walk.setLinks({x, 0, z}, linksOfTypes([=](int bx, int y, int bz) -> std::uint8_t {
+                        if (x == 0 && z == 0 && cave(bx, y, bz))
+                          return 0;
+                        return y < 40 ? 1 : y < 64 ? 9 : 0;
+                      }));
+  for (const Vox::Vector3DFloat eye : {Vox::Vector3DFloat(8, 70, 8), Vox::Vector3DFloat(8, 50, 8)}) {
+    SCOPED_TRACE(eye.y);
+    m_walk.walk(eye, 2);
+    for (int x = -2; x <= 2; ++x)
+      EXPECT_TRUE(visible(x, 2, 0)) << x;
+    EXPECT_TRUE(visible(0, 3, 0)) << "the water's top, from above and from below";
+    EXPECT_FALSE(visible(0, 1, 0));
+  }
 }
 
 TEST_F(SectionWalkTest, ColumnsWithoutKnownBlocksCountAsOpen) {
