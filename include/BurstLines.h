@@ -9,9 +9,10 @@
 
 #include <chrono>
 #include <cstddef>
-#include <iostream>
 #include <string>
 #include <utility>
+
+#include "log/Log.h"
 
 class BurstLines {
 public:
@@ -31,7 +32,7 @@ public:
     if (m_open) {
       ++m_more;
     } else {
-      std::cout << line() << std::endl;
+      logInfo() << line();
       m_open = true;
     }
     m_last = now;
@@ -42,7 +43,7 @@ public:
     if (!m_open || now - m_last < QuietTime)
       return;
     if (m_more > 0)
-      std::cout << m_verb << " " << m_more << " more " << m_what << std::endl;
+      logInfo() << m_verb << " " << m_more << " more " << m_what;
     m_open = false;
     m_more = 0;
   }

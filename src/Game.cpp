@@ -1,8 +1,8 @@
 #include "Game.h"
 
 #include <algorithm>
-#include <iostream>
 
+#include "log/Log.h"
 
 Game::Game() = default;
 
@@ -73,8 +73,8 @@ bool Game::runDueTicks(TickSchedule& ticks) {
 void Game::reportDroppedTicks(const TickSchedule& ticks, Clock::time_point now) {
   if (ticks.dropped() == m_droppedReported || now - m_droppedReportedAt < std::chrono::seconds(1))
     return;
-  std::cout << "frames too slow: dropped " << ticks.dropped() - m_droppedReported
-            << " ticks since the last report" << std::endl;
+  logInfo() << "frames too slow: dropped " << ticks.dropped() - m_droppedReported
+            << " ticks since the last report";
   m_droppedReported = ticks.dropped();
   m_droppedReportedAt = now;
 }

@@ -1,11 +1,11 @@
 #include "RunGame.h"
 
 #include <clocale>
-#include <iostream>
 #include <optional>
 
 #include "FatalError.h"
 #include "Game.h"
+#include "log/Log.h"
 
 int runGame(const PageFactory& makePage) {
   // Protocol strings convert through the locale's character set.
@@ -27,6 +27,6 @@ int runGame(const PageFactory& makePage) {
   if (!error) {
     return 0;
   }
-  std::cerr << error->message << std::endl;
+  logError() << error->message;
   return error->exitStatus;
 }

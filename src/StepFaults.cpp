@@ -1,8 +1,7 @@
 #include "StepFaults.h"
 
-#include <iostream>
-
 #include "FatalError.h"
+#include "log/Log.h"
 
 void StepFaults::run(const std::string& place, const std::function<void()>& step) {
   std::string& last = m_lastFault[place];
@@ -14,6 +13,6 @@ void StepFaults::run(const std::string& place, const std::function<void()>& step
     if (fault == last)
       throw;
     last = fault;
-    std::cerr << "a " << place << " failed, the game goes on: " << fault << std::endl;
+    logError() << "a " << place << " failed, the game goes on: " << fault;
   }
 }

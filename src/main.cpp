@@ -8,6 +8,7 @@
 #include "GamePages/Tessellar.h"
 #include "RunGame.h"
 #include "files/ClientFiles.h"
+#include "log/Log.h"
 
 namespace {
 
@@ -18,11 +19,11 @@ std::optional<int> readCommandLine(int argc, char** argv, GamePages::LaunchOptio
   try {
     options = GamePages::parseLaunchOptions(argc, argv);
   } catch (const GamePages::UsageError& error) {
-    std::cerr << error.what() << std::endl;
+    logError() << error.what();
     return 2;
   } catch (...) {
     const FatalError error = describeCurrentException();
-    std::cerr << error.message << std::endl;
+    logError() << error.message;
     return error.exitStatus;
   }
   if (options.help || options.version) {

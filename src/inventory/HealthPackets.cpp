@@ -1,7 +1,6 @@
 #include "inventory/HealthPackets.h"
 
-#include <iostream>
-
+#include "log/Log.h"
 #include "session/PacketLog.h"
 
 HealthPackets::HealthPackets(PacketDispatch& dispatch, Health& health)
@@ -11,6 +10,6 @@ HealthPackets::HealthPackets(PacketDispatch& dispatch, Health& health)
     const bool wasDead = m_health.dead();
     m_health.update(packet.health, packet.food, Health::Clock::now());
     if (m_health.dead() && !wasDead)
-      std::cout << "the player died" << std::endl;
+      logInfo() << "the player died";
   });
 }

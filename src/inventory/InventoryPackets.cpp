@@ -1,7 +1,6 @@
 #include "inventory/InventoryPackets.h"
 
-#include <iostream>
-
+#include "log/Log.h"
 #include "session/PacketLog.h"
 
 InventoryPackets::InventoryPackets(PacketDispatch& dispatch, Inventory& inventory,
@@ -23,11 +22,11 @@ void InventoryPackets::handle(const TSPackets::WindowItems& packet) {
     stacks.push_back(
         ItemStack::fromWire(packet.itemIds[i], packet.itemCounts[i], packet.damages[i]));
   if (!m_inventory.setItems(packet.windowId, stacks))
-    std::cout << "ignored window items for window " << int(packet.windowId)
-              << ", which is not open" << std::endl;
+    logInfo() << "ignored window items for window " << int(packet.windowId)
+              << ", which is not open";
   else if (m_inventory.dropped() > 0)
-    std::cout << "ignored " << m_inventory.dropped() << " window items beyond the slots of window "
-              << int(packet.windowId) << std::endl;
+    logInfo() << "ignored " << m_inventory.dropped() << " window items beyond the slots of window "
+              << int(packet.windowId);
 }
 
 // An empty slot's count and damage are not on the wire.
@@ -37,16 +36,16 @@ void InventoryPackets::handle(const TSPackets::SetSlot& packet) {
                               ? ItemStack{}
                               : ItemStack::fromWire(packet.itemId, packet.itemCount, packet.damage);
   if (!m_inventory.setSlot(packet.windowId, packet.slot, stack))
-    std::cout << "ignored slot " << packet.slot << " of window " << int(packet.windowId)
-              << ", which the window does not have" << std::endl;
+    logInfo() << "ignored slot " << packet.slot << " of window " << int(packet.windowId)
+              << ", which the window does not have";
 }
 
 void InventoryPackets::handle(const TSPackets::OpenWindow& packet) {
   logPacket(packet);
   if (!m_inventory.open(packet.windowId, static_cast<std::uint8_t>(packet.inventoryType),
                         packet.title, packet.slotCount))
-    std::cout << "ignored window " << int(packet.windowId) << " with " << int(packet.slotCount)
-              << " slots" << std::endl;
+    logInfo() << "ignored window " << int(packet.windowId) << " with " << int(packet.slotCount)
+              << " slots";
 }
 
 // Only the window that is open closes; the cursor's stack goes back to the
@@ -61,8 +60,8 @@ void InventoryPackets::handle(const TSPackets::CloseWindow& packet) {
 void InventoryPackets::handle(const TSPackets::UpdateProgressBar& packet) {
   logPacket(packet);
   if (!m_inventory.setProgress(packet.windowId, packet.progressBar, packet.value))
-    std::cout << "ignored progress bar " << packet.progressBar << " of window "
-              << int(packet.windowId) << ", which is not open" << std::endl;
+    logInfo() << "ignored progress bar " << packet.progressBar << " of window "
+              << int(packet.windowId) << ", which is not open";
 }
 
 // A server that refuses a click takes no more clicks in the window until
@@ -75,9 +74,9 @@ void InventoryPackets::handle(const TSPackets::Transaction& packet) {
     m_server.send(apology);
   }
   if (!m_inventory.answer(packet.windowId, packet.actionNumber, packet.accepted))
-    std::cout << "ignored the answer to click " << packet.actionNumber << " in window "
-              << int(packet.windowId) << ", which waits for none" << std::endl;
+    logInfo() << "ignored the answer to click " << packet.actionNumber << " in window "
+              << int(packet.windowId) << ", which waits for none";
   else if (!packet.accepted)
-    std::cout << "the server refused click " << packet.actionNumber << " in window "
-              << int(packet.windowId) << std::endl;
+    logInfo() << "the server refused click " << packet.actionNumber << " in window "
+              << int(packet.windowId);
 }

@@ -1,12 +1,13 @@
 #include "Authentication.h"
 
 #include <algorithm>
-#include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <utility>
 
 #include <curl/curl.h>
+
+#include "log/Log.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void logLine(const HttpGet& request, const std::string& line) {
   if (request.logLine) {
     request.logLine(line);
   } else {
-    std::cout << line << std::endl;
+    logInfo() << line;
   }
 }
 

@@ -1,7 +1,8 @@
 #include "ClosingConnection.h"
 
-#include <iostream>
 #include <utility>
+
+#include "log/Log.h"
 
 std::shared_ptr<ClosingConnection> ClosingConnection::start(asio::ip::tcp::socket socket,
                                                             std::string output,
@@ -61,7 +62,7 @@ void ClosingConnection::close(const asio::error_code& error) {
   asio::error_code ignored;
   m_socket.close(ignored);
   if (error)
-    std::cout << "send failed: " << error.message() << std::endl;
+    logInfo() << "send failed: " << error.message();
   if (m_closed)
     m_closed(error);
 }

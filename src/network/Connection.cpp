@@ -1,9 +1,10 @@
 #include "Connection.h"
 
 #include <algorithm>
-#include <iostream>
 #include <ostream>
 #include <sstream>
+
+#include "log/Log.h"
 
 // Looking up and connecting, the output buffer and its flushes, the end of
 // a session and the closing connections that outlive it.
@@ -78,7 +79,7 @@ void Connection::handle_resolve(const asio::error_code& error, const Addresses& 
   const asio::error_code failure =
       error ? error : addresses.empty() ? asio::error::host_not_found : asio::error_code();
   if (failure) {
-    std::cerr << "cannot connect to " << m_server << ": " << failure.message() << std::endl;
+    logError() << "cannot connect to " << m_server << ": " << failure.message();
     noteEnd(SessionEnd::Kind::NotFound, failure.message());
     finish();
     return;
@@ -89,7 +90,7 @@ void Connection::handle_resolve(const asio::error_code& error, const Addresses& 
 
 void Connection::startConnect(Addresses::const_iterator endpoint) {
   const asio::ip::tcp::endpoint address = endpoint->endpoint();
-  std::cout << "attempting to connect to: " << endpointText(address) << std::endl;
+  logInfo() << "attempting to connect to: " << endpointText(address);
   asio::error_code error;
   if (!m_socket.is_open()) {
     m_socket.open(address.protocol(), error);
@@ -110,9 +111,9 @@ void Connection::startConnect(Addresses::const_iterator endpoint) {
 
 void Connection::handle_connect(const asio::error_code& error,
                                 Addresses::const_iterator endpoint) {
-  std::cout << "handle_connect" << std::endl;
+  logInfo() << "handle_connect";
   if (!error) {
-    std::cout << "connected to: " << endpointText(endpoint->endpoint()) << std::endl;
+    logInfo() << "connected to: " << endpointText(endpoint->endpoint());
     m_state = State::Established;
     // Writes never wait (see flush), and small packets such as the position
     // reports leave at once instead of waiting for the server's
@@ -130,13 +131,13 @@ void Connection::handle_connect(const asio::error_code& error,
   // address.
   auto next = endpoint;
   if (m_state == State::Connecting && ++next != Addresses::const_iterator()) {
-    std::cout << "connection failed -- retrying" << std::endl;
+    logInfo() << "connection failed -- retrying";
     asio::error_code ignored;
     m_socket.close(ignored);
     startConnect(next);
     return;
   }
-  std::cout << "connection failed: " << error.message() << std::endl;
+  logInfo() << "connection failed: " << error.message();
   endSession(SessionEnd::Kind::ConnectFailed, error.message());
 }
 
@@ -153,7 +154,7 @@ void Connection::send(const TSPackets::Packet& packet) {
 void Connection::refuseOutput() {
   const std::string text = "connection stalled: more than " + std::to_string(MaxOutputBytes) +
                            " bytes of output queued";
-  std::cerr << text << std::endl;
+  logError() << text;
   m_outputBuffer.consume(m_outputBuffer.size());
   endSession(SessionEnd::Kind::Stalled, text);
 }
@@ -219,17 +220,17 @@ void Connection::reportOutputStall() {
   std::ostringstream text;
   text << "connection stalled: the server took no output for "
        << std::chrono::duration<double>(m_outputWatch.limit()).count() << " s";
-  std::cerr << text.str() << std::endl;
+  logError() << text.str();
   endSession(SessionEnd::Kind::Stalled, text.str());
 }
 
 void Connection::writeFailed(const asio::error_code& error) {
-  std::cout << "send failed: " << error.message() << std::endl;
+  logInfo() << "send failed: " << error.message();
   endSession(SessionEnd::Kind::Lost, error.message());
 }
 
 void Connection::disconnect() {
-  std::cout << "handle disconnect" << std::endl;
+  logInfo() << "handle disconnect";
   noteEnd(SessionEnd::Kind::Closed, "");
   finish();
 }
@@ -315,4 +316,3 @@ asio::error_code Connection::writeAvailable() {
   }
   return error;
 }
-

@@ -1,12 +1,12 @@
 #include "Connection.h"
 
 #include <algorithm>
-#include <iostream>
 #include <sstream>
 #include <utility>
 
 #include "ServiceFault.h"
 #include "UnknownPacketId.h"
+#include "log/Log.h"
 
 // The receive loop: bytes are read as they come into the receive buffer, and
 // each packet is handed on once all its bytes have arrived, so that the
@@ -103,7 +103,7 @@ void Connection::handle_receive(const asio::error_code& error) {
       reportFault(asio::system_error(error, "read").what());
       return;
     }
-    std::cout << "receive error: " << error.message() << std::endl;
+    logInfo() << "receive error: " << error.message();
     endSession(SessionEnd::Kind::Lost, error.message());
     return;
   }
@@ -246,12 +246,10 @@ void Connection::fail(const std::exception_ptr& failure) {
 }
 
 void Connection::reportUnknownMessage() {
-  std::cerr << std::hex << std::showbase;
-  std::cerr << "unknown message type received: " << static_cast<unsigned>(m_currentMessageType)
-            << std::endl;
-  std::cerr << "previous message type received: " << static_cast<unsigned>(m_previousMessageType)
-            << std::endl;
-  std::cerr << std::dec << std::noshowbase;
+  logError() << std::hex << std::showbase
+             << "unknown message type received: " << static_cast<unsigned>(m_currentMessageType);
+  logError() << std::hex << std::showbase
+             << "previous message type received: " << static_cast<unsigned>(m_previousMessageType);
   reportFault(UnknownPacketId().what());
 }
 
@@ -263,8 +261,8 @@ void Connection::reportFault(const std::string& error) {
 
 void Connection::endOnError(SessionEnd::Kind kind, const std::string& error,
                             const std::string& reason) {
-  std::cerr << "An error occurred during message parsing: " << error << std::endl;
-  std::cerr << hexText(m_currentMessageType) << std::endl;
+  logError() << "An error occurred during message parsing: " << error;
+  logError() << hexText(m_currentMessageType);
   endSession(kind, reason);
 }
 
@@ -276,13 +274,13 @@ void Connection::watchForStall() {
   }
 }
 
-void Connection::reportClosed() { std::cerr << "connection lost" << std::endl; }
+void Connection::reportClosed() { logError() << "connection lost"; }
 
 // The server has stopped in the middle of a packet, or the link has.
 void Connection::reportStall() {
   std::ostringstream text;
   text << "connection stalled: message 0x" << hexText(m_received.front()) << " incomplete after "
        << std::chrono::duration<double>(m_stallWatch.limit()).count() << " s";
-  std::cerr << text.str() << std::endl;
+  logError() << text.str();
   endSession(SessionEnd::Kind::Stalled, text.str());
 }

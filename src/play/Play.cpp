@@ -1,11 +1,11 @@
 #include "play/Play.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include "GamePages/ClientSettings.h"
 #include "MyOgre.h"
 #include "WorldBounds.h"
+#include "log/Log.h"
 #include "player/Placement.h"
 #include "player/WorldBlocks.h"
 #include "session/ClientSession.h"
@@ -54,8 +54,8 @@ void Play::settle(const BlockSource& blocks) {
   m_unsettled = false;
   if (*free == feet.y)
     return;
-  std::cout << "the place the server gave is inside the ground: the player rises from y " << feet.y
-            << " to " << *free << std::endl;
+  logInfo() << "the place the server gave is inside the ground: the player rises from y " << feet.y
+            << " to " << *free;
   m_player.placeFeetAt(feet.x, *free, feet.z);
   moveCamera();
 }
@@ -87,7 +87,7 @@ void Play::scroll(int steps) {
 }
 
 void Play::requestRespawn() {
-  std::cout << "asking the server for a respawn" << std::endl;
+  logInfo() << "asking the server for a respawn";
   m_session.requestRespawn();
 }
 

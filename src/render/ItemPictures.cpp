@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iostream>
 
 #include <OgreImage.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreTextureManager.h>
+
+#include "log/Log.h"
 
 // The overlay binds a draw command's texture by its resource handle.
 
@@ -25,8 +26,7 @@ ImTextureID handleOf(const Ogre::TexturePtr& texture) {
 // A picture that cannot be loaded is said once and drawn as a plain grey
 // square from then on: the display goes on.
 ImTextureID missing(const std::string& file, const Ogre::Exception& error) {
-  std::cerr << "cannot show the item picture " << file << ": " << error.getDescription()
-            << std::endl;
+  logError() << "cannot show the item picture " << file << ": " << error.getDescription();
   return nullptr;
 }
 

@@ -1,7 +1,6 @@
 #include "MyOgre.h"
 
 #include <filesystem>
-#include <iostream>
 
 #include <OgreBitesConfigDialog.h>
 #include <OgreOverlaySystem.h>
@@ -10,6 +9,7 @@
 #include "CopiedOgreException.h"
 #include "XWindowErrors.h"
 #include "XWindowProtocols.h"
+#include "log/Log.h"
 
 namespace {
 
@@ -125,8 +125,8 @@ void MyOgre::loadResourceLocations() {
     for (const auto& setting : section.second) {
       resources.addResourceLocation(besideFile(m_files.resources, setting.second), setting.first,
                                     section.first, false);
-      std::cout << "Ogre Config: " << section.first << "::" << setting.first << ","
-                << setting.second << std::endl;
+      logInfo() << "Ogre Config: " << section.first << "::" << setting.first << ","
+                << setting.second;
     }
   }
 }
@@ -193,7 +193,7 @@ bool MyOgre::frameRenderingQueued(const Ogre::FrameEvent&) {
     }
     return true;
   }
-  std::cout << "window is closed" << std::endl;
+  logInfo() << "window is closed";
   windowClosed();
   return false;
 }
@@ -210,7 +210,7 @@ void MyOgre::writeScreenshot() {
     const Ogre::String written =
         m_window->writeContentsToTimestampedFile((folder / "screenshot").string(), ".jpg");
     if (std::filesystem::is_regular_file(written)) {
-      std::cout << "screenshot written to " << written << std::endl;
+      logInfo() << "screenshot written to " << written;
       return;
     }
     problem = "the picture was not saved";
@@ -219,9 +219,9 @@ void MyOgre::writeScreenshot() {
   } catch (const std::filesystem::filesystem_error& e) {
     problem = e.code().message();
   }
-  std::cerr << "cannot write a screenshot into "
+  logError() << "cannot write a screenshot into "
             << (folder.empty() ? std::string("the working directory") : folder.string()) << ": "
-            << problem << std::endl;
+            << problem;
 }
 
 void MyOgre::windowResized(Ogre::RenderWindow*) {}

@@ -1,11 +1,11 @@
 #include "session/ClientSession.h"
 
 #include <cmath>
-#include <iostream>
 #include <utility>
 
 #include "ProtocolConstants.h"
 #include "WorldBounds.h"
+#include "log/Log.h"
 #include "session/PacketLog.h"
 
 // Connecting, the goodbye, the end of a session, and what the server says
@@ -38,8 +38,8 @@ template <class Position> bool insideWorld(const Position& position) {
 
 template <class Position>
 void refusePosition(const char* packet, const Position& position) {
-  std::cout << "ignored " << packet << " outside the world: x,y,z,stance = " << position.x << ","
-            << position.y << "," << position.z << "," << position.stance << std::endl;
+  logInfo() << "ignored " << packet << " outside the world: x,y,z,stance = " << position.x << ","
+            << position.y << "," << position.z << "," << position.stance;
 }
 
 } // namespace
@@ -96,13 +96,13 @@ void ClientSession::sayGoodbye() {
   send(goodbye);
   m_connection.closeAfterOutput(GoodbyeWriteLimit, [](const asio::error_code& error) {
     if (error) {
-      std::cerr << "could not send the disconnect message in time" << std::endl;
+      logError() << "could not send the disconnect message in time";
     }
   });
 }
 
 void ClientSession::connected() {
-  std::cout << "sending handshake" << std::endl;
+  logInfo() << "sending handshake";
   TSPackets::HandShake handShake;
   handShake.connectionHash = m_userName;
   m_connection.sendFirst(handShake);
@@ -152,9 +152,9 @@ template <class Position> void ClientSession::takePosition(const Position& posit
   m_position.stance = m_position.y + TSProtocol::EyeHeight;
   if (std::exchange(m_toldOfStance, true))
     return;
-  std::cout << "the server's position has y " << position.y << " and stance " << position.stance
+  logInfo() << "the server's position has y " << position.y << " and stance " << position.stance
             << ", which disagree: the feet go to " << m_position.y << ", its "
-            << (m_position.y == position.y ? "y" : "stance") << std::endl;
+            << (m_position.y == position.y ? "y" : "stance");
 }
 
 void ClientSession::place(double x, double feetY, double z) {
@@ -190,12 +190,11 @@ void ClientSession::handle(const TSPackets::TimeUpdate& packet) {
 
 void ClientSession::handle(const TSPackets::SpawnPoint& packet) {
   if (!WorldBounds::contains(packet.x, double(packet.y) + 1, packet.z)) {
-    std::cout << "ignored spawn position outside the world: " << packet.x << ", " << packet.y
-              << ", " << packet.z << std::endl;
+    logInfo() << "ignored spawn position outside the world: " << packet.x << ", " << packet.y
+              << ", " << packet.z;
     return;
   }
-  std::cout << "received spawn position: " << packet.x << ", " << packet.y << ", " << packet.z
-            << std::endl;
+  logInfo() << "received spawn position: " << packet.x << ", " << packet.y << ", " << packet.z;
   m_position.x = packet.x;
   m_position.y = double(packet.y) + 1;
   m_position.z = packet.z;
@@ -226,14 +225,14 @@ void ClientSession::handle(const TSPackets::PlayerPosAndLook& packet) {
       m_listener->turned({packet.yaw, packet.pitch});
     }
   }
-  std::cout << "received pos and look packet:" << std::endl
-            << "x,y,z,stance = " << packet.x << "," << packet.y << "," << packet.z << ","
-            << packet.stance << std::endl
-            << "yaw, pitch, on_ground = " << m_position.yaw << "," << m_position.pitch << ","
-            << m_position.onGround << std::endl
-            << "answering with same packet" << std::endl;
+  logInfo() << "received pos and look packet:";
+  logInfo() << "x,y,z,stance = " << packet.x << "," << packet.y << "," << packet.z << ","
+            << packet.stance;
+  logInfo() << "yaw, pitch, on_ground = " << m_position.yaw << "," << m_position.pitch << ","
+            << m_position.onGround;
+  logInfo() << "answering with same packet";
   send(m_position);
-  std::cout << "sending first playerpos&look" << std::endl;
+  logInfo() << "sending first playerpos&look";
 }
 
 // A position without a look (some servers send it after the login): obeyed
@@ -260,6 +259,6 @@ void ClientSession::handle(const TSPackets::StateChange& packet) {
 
 // A kick ends the session, not the program.
 void ClientSession::handle(const TSPackets::Disconnect& packet) {
-  std::cerr << "the server closed the connection: " << packet.reason << std::endl;
+  logError() << "the server closed the connection: " << packet.reason;
   m_connection.end(SessionEnd::Kind::Kicked, packet.reason);
 }

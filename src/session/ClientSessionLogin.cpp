@@ -1,8 +1,7 @@
 #include "session/ClientSession.h"
 
-#include <iostream>
-
 #include "Authentication.h"
+#include "log/Log.h"
 #include "session/PacketLog.h"
 
 // The answer to the server's handshake: a Login, after an account login and
@@ -24,9 +23,9 @@ TSPackets::Login loginPacket(const std::string& userName) {
 void ClientSession::handle(const TSPackets::HandShake& packet) {
   const std::string& hash = packet.connectionHash;
   logPacket(packet);
-  std::cout << "sending login packet" << std::endl;
+  logInfo() << "sending login packet";
   if (hash.size() == 1) {
-    std::cout << "authenticating with password: " << maskSecret(m_password) << std::endl;
+    logInfo() << "authenticating with password: " << maskSecret(m_password);
     send(loginPacket(m_userName));
     return;
   }
@@ -49,7 +48,7 @@ void ClientSession::startAccountLogin(const std::string& hash) {
   };
   m_accountLogin = std::make_unique<AccountLogin>(
       AccountLogin::Request{m_accountServices, m_userName, m_password, hash},
-      [onLoop](const std::string& line) { onLoop([line] { std::cout << line << std::endl; }); },
+      [onLoop](const std::string& line) { onLoop([line] { logInfo() << line; }); },
       [onLoop, this](AccountLogin::Outcome outcome) {
         onLoop([this, outcome = std::move(outcome)] { finishAccountLogin(outcome); });
       });
@@ -65,7 +64,7 @@ void ClientSession::finishAccountLogin(const AccountLogin::Outcome& outcome) {
   }
   m_userName = outcome.userName;
   m_sessionId = outcome.sessionId;
-  std::cout << "authenticating with sessionkey: " << maskSecret(m_sessionId) << std::endl;
+  logInfo() << "authenticating with sessionkey: " << maskSecret(m_sessionId);
   send(loginPacket(m_userName));
   m_connection.releasePackets();
 }

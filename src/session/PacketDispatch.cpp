@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <iomanip>
-#include <iostream>
 #include <sstream>
 #include <stdexcept>
 
 #include "UnknownPacketId.h"
 #include "WireFault.h"
+#include "log/Log.h"
 #include "session/PacketLog.h"
 
 namespace {
@@ -67,7 +67,7 @@ void PacketDispatch::receiveAs<TSPackets::Disconnect>(ByteReader& reader,
   try {
     packet.parse(reader);
   } catch (const WireFault& fault) {
-    std::cout << "disconnect crashed" << std::endl;
+    logInfo() << "disconnect crashed";
     packet.reason = fault.what();
   }
   whole();

@@ -1,7 +1,8 @@
 #include "session/PlayerList.h"
 
 #include <algorithm>
-#include <iostream>
+
+#include "log/Log.h"
 
 void PlayerList::apply(const TSPackets::PlayerListItem& item) {
   const auto found = std::find_if(m_players.begin(), m_players.end(),
@@ -19,7 +20,7 @@ void PlayerList::apply(const TSPackets::PlayerListItem& item) {
   }
   if (m_players.size() >= MaxPlayers) {
     if (!m_overflowSaid)
-      std::cout << "ignored players beyond the " << MaxPlayers << " listed" << std::endl;
+      logInfo() << "ignored players beyond the " << MaxPlayers << " listed";
     m_overflowSaid = true;
     return;
   }

@@ -1,6 +1,6 @@
 #include "session/TimePacing.h"
 
-#include <iostream>
+#include "log/Log.h"
 
 namespace {
 
@@ -46,10 +46,10 @@ void PacingLines::note(PacingStep step, Clock::time_point now) {
       ++line.pending;
     if (line.pending == 0 || (line.printed && now - line.last < LineInterval))
       continue;
-    std::cout << line.text;
+    LogLine written(LogLevel::Info);
+    written << line.text;
     if (line.pending > 1)
-      std::cout << " (" << line.pending << " ticks)";
-    std::cout << std::endl;
+      written << " (" << line.pending << " ticks)";
     line.pending = 0;
     line.printed = true;
     line.last = now;

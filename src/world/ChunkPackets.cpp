@@ -1,10 +1,10 @@
 #include "world/ChunkPackets.h"
 
 #include <cstdint>
-#include <iostream>
 #include <limits>
 #include <vector>
 
+#include "log/Log.h"
 #include "world/BlockEdits.h"
 #include "world/VoxelModifier.h"
 #include "world/WorldModel.h"
@@ -36,8 +36,8 @@ bool isAlignedColumn(const TSPackets::MapChunk& packet) {
 
 void applyColumn(WorldModel& world, const TSPackets::MapChunk& packet) {
   if (!inHorizontalRange(packet.x) || !inHorizontalRange(packet.z)) {
-    std::cout << "ignored map chunk beyond the edge of the world at " << packet.x << ", "
-              << packet.z << std::endl;
+    logInfo() << "ignored map chunk beyond the edge of the world at " << packet.x << ", "
+              << packet.z;
     return;
   }
   const ChunkPosition chunk = chunkOfBlock(packet.x, packet.y, packet.z);
@@ -64,21 +64,20 @@ void applyBox(WorldModel& world, const TSPackets::MapChunk& packet) {
       packet.type.size() != std::size_t(width) * std::size_t(height) * std::size_t(depth))
     return;
   if (packet.y + height <= 0 || packet.y >= ChunkSizeY) {
-    std::cout << "ignored map chunk outside the world's single layer at y " << packet.y
-              << std::endl;
+    logInfo() << "ignored map chunk outside the world's single layer at y " << packet.y;
     return;
   }
   if (!inHorizontalRange(packet.x) || !inHorizontalRange(std::int64_t(packet.x) + width - 1) ||
       !inHorizontalRange(packet.z) || !inHorizontalRange(std::int64_t(packet.z) + depth - 1)) {
-    std::cout << "ignored map chunk beyond the edge of the world at " << packet.x << ", "
-              << packet.z << std::endl;
+    logInfo() << "ignored map chunk beyond the edge of the world at " << packet.x << ", "
+              << packet.z;
     return;
   }
   std::size_t outside = 0;
   const std::vector<BlockEdit> edits = mapChunkEdits(packet, outside);
   if (outside > 0)
-    std::cout << "ignored " << outside << " blocks of a map chunk outside the world's single layer at "
-              << packet.x << ", " << packet.y << ", " << packet.z << std::endl;
+    logInfo() << "ignored " << outside << " blocks of a map chunk outside the world's single layer at "
+              << packet.x << ", " << packet.y << ", " << packet.z;
   applyBlockEdits(world, edits);
 }
 
@@ -104,27 +103,26 @@ void apply(WorldModel& world, const TSPackets::MapChunk& packet) {
 void apply(WorldModel& world, const TSPackets::MultiBlockChange& packet) {
   const ChunkPosition chunk(packet.chunkX, 0, packet.chunkZ);
   if (!columnInRange(chunk)) {
-    std::cout << "ignored block changes beyond the edge of the world in chunk " << chunk.x
-              << ", " << chunk.z << std::endl;
+    logInfo() << "ignored block changes beyond the edge of the world in chunk " << chunk.x
+              << ", " << chunk.z;
     return;
   }
   std::size_t outside = 0;
   const std::vector<BlockEdit> edits = multiBlockEdits(packet, outside);
   if (outside > 0)
-    std::cout << "ignored " << outside << " block changes outside the world's single layer in chunk "
-              << chunk.x << ", " << chunk.z << std::endl;
+    logInfo() << "ignored " << outside << " block changes outside the world's single layer in chunk "
+              << chunk.x << ", " << chunk.z;
   applyBlockEdits(world, edits);
 }
 
 void apply(WorldModel& world, const TSPackets::BlockChange& packet) {
   if (packet.y < 0) {
-    std::cout << "ignored block change outside the world's single layer at y " << int(packet.y)
-              << std::endl;
+    logInfo() << "ignored block change outside the world's single layer at y " << int(packet.y);
     return;
   }
   if (!columnInRange(chunkOfBlock(packet.x, packet.y, packet.z))) {
-    std::cout << "ignored block change beyond the edge of the world at " << packet.x << ", "
-              << packet.z << std::endl;
+    logInfo() << "ignored block change beyond the edge of the world at " << packet.x << ", "
+              << packet.z;
     return;
   }
   applyBlockEdits(world, {{{packet.x, packet.y, packet.z},

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <exception>
-#include <iostream>
 #include <utility>
 
 #include "ChunkRegions.h"
+#include "log/Log.h"
 #include "vox/VolumeResampler.h"
 
 MeshWorker::MeshWorker(std::mutex& volumeMutex, WorldVolume& volume)
@@ -75,8 +75,8 @@ void MeshWorker::ThreadLoop() {
     try {
       mesh = build(position, level);
     } catch (const std::exception& error) {
-      std::cerr << "could not mesh chunk " << position.x << ", " << position.y << ", "
-                << position.z << ": " << error.what() << std::endl;
+      logError() << "could not mesh chunk " << position.x << ", " << position.y << ", "
+                << position.z << ": " << error.what();
     }
     deliver(position, std::move(mesh));
   }
@@ -137,7 +137,7 @@ void MeshWorker::deliver(ChunkPosition position, Mesh mesh) {
   try {
     m_finished.emplace_back(position, std::move(mesh));
   } catch (const std::exception& error) {
-    std::cerr << "could not mesh chunk " << position.x << ", " << position.y << ", "
-              << position.z << ": " << error.what() << std::endl;
+    logError() << "could not mesh chunk " << position.x << ", " << position.y << ", "
+              << position.z << ": " << error.what();
   }
 }

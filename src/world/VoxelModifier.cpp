@@ -1,8 +1,8 @@
 #include "world/VoxelModifier.h"
 
 #include <exception>
-#include <iostream>
 
+#include "log/Log.h"
 #include "world/WorldModel.h"
 
 VoxelModifier::VoxelModifier(WorldModel& world, ChunkPosition chunkPos)
@@ -14,8 +14,8 @@ VoxelModifier::~VoxelModifier() {
   try {
     m_world.blocksArrived(m_chunkPos);
   } catch (const std::exception& error) {
-    std::cerr << "could not queue chunk " << m_chunkPos.x << ", " << m_chunkPos.y << ", "
-              << m_chunkPos.z << " for meshing: " << error.what() << std::endl;
+    logError() << "could not queue chunk " << m_chunkPos.x << ", " << m_chunkPos.y << ", "
+              << m_chunkPos.z << " for meshing: " << error.what();
   }
 }
 

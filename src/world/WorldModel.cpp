@@ -1,9 +1,9 @@
 #include "world/WorldModel.h"
 
-#include <iostream>
 #include <string>
 #include <utility>
 
+#include "log/Log.h"
 #include "world/DetailPolicy.h"
 
 namespace {
@@ -34,8 +34,8 @@ WorldModel::WorldModel(DetailPolicy detail)
 
 void WorldModel::loadChunk(ChunkPosition position, Clock::time_point now) {
   if (isLoaded(position)) {
-    std::cout << "tried to load chunk twice: " << position.x << ", " << position.y << ", "
-              << position.z << std::endl;
+    logInfo() << "tried to load chunk twice: " << position.x << ", " << position.y << ", "
+              << position.z;
     return;
   }
   if (!mayLoad(position, now))
@@ -49,8 +49,8 @@ void WorldModel::loadChunk(ChunkPosition position, Clock::time_point now) {
 // lock once. Its neighbours' meshes keep what they read of them.
 void WorldModel::unloadChunk(ChunkPosition position) {
   if (!isLoaded(position)) {
-    std::cout << "tried to unload chunk that was not loaded: " << position.x << ", "
-              << position.y << ", " << position.z << std::endl;
+    logInfo() << "tried to unload chunk that was not loaded: " << position.x << ", "
+              << position.y << ", " << position.z;
     return;
   }
   m_chunks.erase(position);
@@ -116,8 +116,8 @@ bool WorldModel::unloadFarthest(Clock::time_point now) {
 
 void WorldModel::blocksArrived(ChunkPosition position, Clock::time_point now) {
   if (!isLoaded(position)) {
-    std::cout << "Stupid TS server sent us a chunk that it didn't tell us we should load"
-              << std::endl;
+    logInfo() << "loaded chunk " << columnText(position)
+              << ", which the server sent without announcing it";
     loadChunk(position, now);
     if (!isLoaded(position))
       return;

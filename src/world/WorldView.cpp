@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "TerrainFog.h"
 #include "TerrainMaterial.h"
 #include "WorldBounds.h"
+#include "log/Log.h"
 #include "world/DetailPolicy.h"
 #include "world/WorldModel.h"
 
@@ -109,13 +109,13 @@ std::size_t WorldView::drawFinishedMeshes(Clock::time_point start) {
 
 void WorldView::draw(ChunkPosition position, Mesh mesh) {
   if (position.y != 0) {
-    std::cout << "ignored mesh of chunk outside the world's single layer: " << position.x
-              << ", " << position.y << ", " << position.z << std::endl;
+    logInfo() << "ignored mesh of chunk outside the world's single layer: " << position.x
+              << ", " << position.y << ", " << position.z;
     return;
   }
   const auto chunk = m_model.chunks().find(position);
   if (chunk == m_model.chunks().end()) {
-    std::cout << "tried to render chunk that was not loaded (yet|anymore)" << std::endl;
+    logInfo() << "tried to render chunk that was not loaded (yet|anymore)";
     return;
   }
   auto drawn = m_drawn.find(position);

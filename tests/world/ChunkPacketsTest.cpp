@@ -143,7 +143,7 @@ TEST(ChunkPackets, OddServersLeaveTheBookkeepingWholeWithALineEach) {
   EXPECT_EQ(capture.out(),
             (Lines{"tried to load chunk twice: 3, 0, -4",
                    "tried to unload chunk that was not loaded: 9, 0, -4",
-                   "Stupid TS server sent us a chunk that it didn't tell us we should load",
+                   "loaded chunk 10, 10, which the server sent without announcing it",
                    "ignored map chunk outside the world's single layer at y 200",
                    "ignored map chunk beyond the edge of the world at 2147483627, 0"}));
   EXPECT_TRUE(capture.err().empty());
@@ -293,7 +293,7 @@ TEST_F(EditedFloor, EditsOutsideTheLoadedWorldChangeNothing) {
            "ignored map chunk beyond the edge of the world at 2147483644, 8",
        })
     EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
-  EXPECT_FALSE(m_capture.mentions("Stupid"));
+  EXPECT_FALSE(m_capture.mentions("without announcing"));
   EXPECT_TRUE(m_capture.err().empty());
 }
 
