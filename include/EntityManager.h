@@ -16,13 +16,13 @@
 
 #include <boost/ptr_container/ptr_map.hpp>
 
-#include "BurstLines.h"
-#include "Entities/Entity.h"
-#include "Entities/Item.h"
-#include "Entities/Movable.h"
+#include "entities/Entity.h"
+#include "entities/Item.h"
+#include "entities/Movable.h"
+#include "log/BurstLines.h"
 #include "vox/Vector.h"
 
-class MyOgre;
+class Shell;
 class NameTag;
 
 namespace Ogre {
@@ -36,7 +36,7 @@ public:
   // moves and every frame draws them all.
   static constexpr std::size_t MaxEntities = 1024;
 
-  explicit EntityManager(MyOgre& ogre);
+  explicit EntityManager(Shell& ogre);
   // Erases the nodes of the entities still tracked: none stays behind in
   // the scene.
   ~EntityManager();
@@ -90,7 +90,7 @@ private:
   // The items in the players' hands, by entity id; the scene manager owns
   // them, each hangs from its player's hand.
   std::map<int, Ogre::Entity*> m_heldItems;
-  MyOgre& m_ogre;
+  Shell& m_ogre;
   BurstLines m_excessSpawns;
   BurstLines m_outsideWorld;
 };

@@ -5,9 +5,9 @@
 #include <limits>
 #include <vector>
 
-#include "CoarseSurface.h"
 #include "SampleWorld.h"
-#include "TerrainMesh.h"
+#include "world/CoarseSurface.h"
+#include "world/TerrainMesh.h"
 
 namespace {
 

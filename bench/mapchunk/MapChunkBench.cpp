@@ -16,10 +16,10 @@
 
 #include <zlib.h>
 
-#include "ByteReader.h"
 #include "SampleColumns.h"
-#include "TSDataTypes.h"
-#include "TSPackets.h"
+#include "protocol/ByteReader.h"
+#include "protocol/TSDataTypes.h"
+#include "protocol/TSPackets.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <zlib.h>
 
-#include "TSDataTypes.h"
-#include "TSPackets.h"
+#include "protocol/TSDataTypes.h"
+#include "protocol/TSPackets.h"
 
 namespace SampleColumns {
 

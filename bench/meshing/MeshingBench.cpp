@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "ChunkSurfaces.h"
 #include "SampleWorld.h"
+#include "world/ChunkSurfaces.h"
 
 namespace {
 

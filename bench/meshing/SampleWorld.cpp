@@ -5,9 +5,9 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "ChunkRegions.h"
 #include "vox/SurfaceExtractor.h"
 #include "vox/VolumeResampler.h"
+#include "world/ChunkRegions.h"
 
 SampleWorld generateSampleWorld(int radius) {
   const Terrain::TerrainGenerator generator(0);

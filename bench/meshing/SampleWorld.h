@@ -4,10 +4,10 @@
 #include <map>
 #include <string>
 
-#include "ChunkPosition.h"
-#include "WorldVolume.h"
 #include "terrain/TerrainGenerator.h"
 #include "vox/SurfaceMesh.h"
+#include "world/ChunkPosition.h"
+#include "world/WorldVolume.h"
 
 // A square of chunk columns centred on chunk (0, 0), chunk x and z from
 // -radius to radius.

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "TSDataTypes.h"
-#include "TSPackets.h"
+#include "protocol/TSDataTypes.h"
+#include "protocol/TSPackets.h"
 
 // Entries of type 0 (a byte value) under keys 0 to 31 in turn: two bytes
 // each, the cheapest entries to send and among the dearest per byte to

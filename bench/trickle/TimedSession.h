@@ -12,9 +12,9 @@
 
 #include <asio.hpp>
 
-#include "Connection.h"
-#include "SessionEnd.h"
 #include "ThreadClock.h"
+#include "network/Connection.h"
+#include "network/SessionEnd.h"
 #include "session/PacketDispatch.h"
 
 class TimedSession final : private Connection::Handler {

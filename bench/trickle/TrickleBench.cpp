@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "ByteReader.h"
 #include "MetadataPacket.h"
 #include "ThreadClock.h"
 #include "TimedSession.h"
 #include "Trickler.h"
+#include "protocol/ByteReader.h"
 
 namespace {
 

@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "ByteReader.h"
-#include "ReceiveBuffer.h"
-#include "TSPackets.h"
-#include "UnknownPacketId.h"
+#include "protocol/ByteReader.h"
+#include "protocol/ReceiveBuffer.h"
+#include "protocol/TSPackets.h"
+#include "protocol/UnknownPacketId.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "ShellFiles.h"
 #include "files/UserDirectories.h"
+#include "render/ShellFiles.h"
 
 namespace Files {
 

@@ -6,21 +6,21 @@
 // or moves to another dimension.
 
 #include "EntityManager.h"
-#include "Entities/EntityPackets.h"
+#include "entities/EntityPackets.h"
 #include "world/World.h"
 #include "world/WorldPackets.h"
 
 class ClientSession;
-class MyOgre;
+class Shell;
 class Player;
-namespace GamePages {
+namespace Client {
 struct ClientSettings;
 }
 
 class Dimension {
 public:
-  Dimension(MyOgre& shell, ClientSession& session, const Player& player,
-            const GamePages::ClientSettings& settings);
+  Dimension(Shell& shell, ClientSession& session, const Player& player,
+            const Client::ClientSettings& settings);
   Dimension(const Dimension&) = delete;
   Dimension& operator=(const Dimension&) = delete;
 

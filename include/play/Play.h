@@ -45,7 +45,7 @@ public:
     Hand::Buttons hand;
   };
 
-  Play(MyOgre& shell, ClientSession& session, const GamePages::ClientSettings& settings);
+  Play(Shell& shell, ClientSession& session, const Client::ClientSettings& settings);
   Play(const Play&) = delete;
   Play& operator=(const Play&) = delete;
 
@@ -110,9 +110,9 @@ private:
   // The stack in the hand, as a place carries it.
   HeldItem heldItem() const;
 
-  MyOgre& m_shell;
+  Shell& m_shell;
   ClientSession& m_session;
-  const GamePages::ClientSettings& m_settings;
+  const Client::ClientSettings& m_settings;
   Player m_player;
   PlayerLook m_look;
   // The server placed the player and their column has not been looked at

@@ -10,9 +10,9 @@
 #include <optional>
 #include <vector>
 
-#include "TSPackets.h"
 #include "player/Aim.h"
 #include "player/Digging.h"
+#include "protocol/TSPackets.h"
 
 // The item in the hand as PlayerBlockPlace carries it; id -1 is the empty
 // hand.

@@ -6,9 +6,9 @@
 // kept within the world. The eye's track lets frames draw the player
 // between two ticks.
 
-#include "ProtocolConstants.h"
 #include "player/EyeTrack.h"
 #include "player/Movement.h"
+#include "protocol/ProtocolConstants.h"
 
 class BlockSource;
 

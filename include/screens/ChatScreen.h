@@ -8,13 +8,13 @@
 
 #include "screens/Screen.h"
 
-namespace GamePages {
-class Tessellar;
+namespace Client {
+class GameClient;
 }
 
 class ChatScreen : public Screen {
 public:
-  explicit ChatScreen(GamePages::Tessellar& client) : m_client(client) {}
+  explicit ChatScreen(Client::GameClient& client) : m_client(client) {}
 
   Layer layer() const override { return Layer::Chat; }
   bool keyPressed(const OIS::KeyEvent& event) override;
@@ -22,7 +22,7 @@ public:
   bool isOpen() const override;
 
 private:
-  GamePages::Tessellar& m_client;
+  Client::GameClient& m_client;
 };
 
 #endif

@@ -7,13 +7,13 @@
 
 #include "screens/Screen.h"
 
-namespace GamePages {
-class Tessellar;
+namespace Client {
+class GameClient;
 }
 
 class DeathScreen : public Screen {
 public:
-  explicit DeathScreen(GamePages::Tessellar& client) : m_client(client) {}
+  explicit DeathScreen(Client::GameClient& client) : m_client(client) {}
 
   Layer layer() const override { return Layer::Death; }
   bool keyPressed(const OIS::KeyEvent& event) override;
@@ -23,7 +23,7 @@ public:
   bool isOpen() const override;
 
 private:
-  GamePages::Tessellar& m_client;
+  Client::GameClient& m_client;
 };
 
 #endif

@@ -8,17 +8,17 @@
 // shows while the inventory says a window is up, in a world where the
 // player lives.
 
-#include "WindowScreenView.h"
 #include "inventory/Inventory.h"
+#include "render/WindowScreenView.h"
 #include "screens/Screen.h"
 
-namespace GamePages {
-class Tessellar;
+namespace Client {
+class GameClient;
 }
 
 class WindowScreen : public Screen {
 public:
-  explicit WindowScreen(GamePages::Tessellar& client) : m_client(client) {}
+  explicit WindowScreen(Client::GameClient& client) : m_client(client) {}
 
   Layer layer() const override { return Layer::Window; }
   bool keyPressed(const OIS::KeyEvent& event) override;
@@ -33,7 +33,7 @@ private:
   void close(bool tellServer);
   void showBars(const Inventory::OpenWindow& window, WindowScreenView& view);
 
-  GamePages::Tessellar& m_client;
+  Client::GameClient& m_client;
   // The fuel bar's value when the fuel burning now was put on.
   int m_fuelPeak = 0;
   // The window whose fuel that is.

@@ -6,18 +6,18 @@
 // line and the inventory, the information panel's key, and the commands
 // (connect, quit, back to the last reported place).
 
-#include "GamePages/KeyNames.h"
+#include "client/KeyNames.h"
 #include "player/Hand.h"
 #include "player/Movement.h"
 #include "screens/Screen.h"
 
-namespace GamePages {
-class Tessellar;
+namespace Client {
+class GameClient;
 }
 
 class WorldScreen : public Screen {
 public:
-  explicit WorldScreen(GamePages::Tessellar& client) : m_client(client) {}
+  explicit WorldScreen(Client::GameClient& client) : m_client(client) {}
 
   Layer layer() const override { return Layer::World; }
   bool keyPressed(const OIS::KeyEvent& event) override;
@@ -36,11 +36,11 @@ public:
 
 private:
   // The dig and place buttons; false for any other.
-  bool handButton(const GamePages::ButtonBinding& button, bool pressed);
+  bool handButton(const Client::ButtonBinding& button, bool pressed);
   // The hotbar's keys and the inventory's; false for any other.
   bool itemKey(OIS::KeyCode key);
 
-  GamePages::Tessellar& m_client;
+  Client::GameClient& m_client;
   Hand::Buttons m_presses;
   bool m_digHeld = false;
 };

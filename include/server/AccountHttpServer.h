@@ -1,5 +1,5 @@
-#ifndef ACCOUNT_HTTP_SERVER_H
-#define ACCOUNT_HTTP_SERVER_H
+#ifndef SERVER_ACCOUNT_HTTP_SERVER_H
+#define SERVER_ACCOUNT_HTTP_SERVER_H
 
 #include <atomic>
 #include <memory>

@@ -1,5 +1,5 @@
-#ifndef ACCOUNT_REGISTRY_H
-#define ACCOUNT_REGISTRY_H
+#ifndef SERVER_ACCOUNT_REGISTRY_H
+#define SERVER_ACCOUNT_REGISTRY_H
 
 #include <cstdint>
 #include <map>

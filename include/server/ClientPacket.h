@@ -1,11 +1,11 @@
-#ifndef CLIENT_PACKET_H
-#define CLIENT_PACKET_H
+#ifndef SERVER_CLIENT_PACKET_H
+#define SERVER_CLIENT_PACKET_H
 
 #include <stdexcept>
 #include <string>
 #include <variant>
 
-#include "TSPackets.h"
+#include "protocol/TSPackets.h"
 
 namespace Server {
 

@@ -1,5 +1,5 @@
-#ifndef COLUMN_STORE_H
-#define COLUMN_STORE_H
+#ifndef SERVER_COLUMN_STORE_H
+#define SERVER_COLUMN_STORE_H
 
 #include <cstdint>
 #include <list>
@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "TSPackets.h"
+#include "protocol/TSPackets.h"
 #include "terrain/TerrainGenerator.h"
 
 namespace Server {

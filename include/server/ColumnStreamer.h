@@ -1,5 +1,5 @@
-#ifndef COLUMN_STREAMER_H
-#define COLUMN_STREAMER_H
+#ifndef SERVER_COLUMN_STREAMER_H
+#define SERVER_COLUMN_STREAMER_H
 
 #include <cstdint>
 #include <mutex>

@@ -1,5 +1,5 @@
-#ifndef ENTITY_MOTION_H
-#define ENTITY_MOTION_H
+#ifndef SERVER_ENTITY_MOTION_H
+#define SERVER_ENTITY_MOTION_H
 
 #include <string>
 

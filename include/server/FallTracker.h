@@ -1,5 +1,5 @@
-#ifndef FALL_TRACKER_H
-#define FALL_TRACKER_H
+#ifndef SERVER_FALL_TRACKER_H
+#define SERVER_FALL_TRACKER_H
 
 #include <optional>
 

@@ -1,5 +1,5 @@
-#ifndef GAME_SERVER_H
-#define GAME_SERVER_H
+#ifndef SERVER_GAME_SERVER_H
+#define SERVER_GAME_SERVER_H
 
 #include <chrono>
 #include <cstdint>

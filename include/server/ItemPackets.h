@@ -1,5 +1,5 @@
-#ifndef ITEM_PACKETS_H
-#define ITEM_PACKETS_H
+#ifndef SERVER_ITEM_PACKETS_H
+#define SERVER_ITEM_PACKETS_H
 
 #include <string>
 

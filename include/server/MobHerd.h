@@ -1,5 +1,5 @@
-#ifndef MOB_HERD_H
-#define MOB_HERD_H
+#ifndef SERVER_MOB_HERD_H
+#define SERVER_MOB_HERD_H
 
 #include <cstdint>
 #include <random>

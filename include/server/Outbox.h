@@ -1,5 +1,5 @@
-#ifndef OUTBOX_H
-#define OUTBOX_H
+#ifndef SERVER_OUTBOX_H
+#define SERVER_OUTBOX_H
 
 #include <condition_variable>
 #include <cstddef>

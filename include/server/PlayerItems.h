@@ -1,5 +1,5 @@
-#ifndef PLAYER_ITEMS_H
-#define PLAYER_ITEMS_H
+#ifndef SERVER_PLAYER_ITEMS_H
+#define SERVER_PLAYER_ITEMS_H
 
 #include <optional>
 #include <string>

@@ -1,5 +1,5 @@
-#ifndef SERVER_LOG_H
-#define SERVER_LOG_H
+#ifndef SERVER_SERVER_LOG_H
+#define SERVER_SERVER_LOG_H
 
 #include <functional>
 #include <mutex>

@@ -1,5 +1,5 @@
-#ifndef SERVER_OPTIONS_H
-#define SERVER_OPTIONS_H
+#ifndef SERVER_SERVER_OPTIONS_H
+#define SERVER_SERVER_OPTIONS_H
 
 #include <chrono>
 #include <cstdint>

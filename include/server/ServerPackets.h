@@ -1,5 +1,5 @@
-#ifndef SERVER_PACKETS_H
-#define SERVER_PACKETS_H
+#ifndef SERVER_SERVER_PACKETS_H
+#define SERVER_SERVER_PACKETS_H
 
 // The server's side of the packet catalogue. The packet classes are the
 // client's, which refuse to write what only a server sends; here every packet
@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "TSPackets.h"
+#include "protocol/TSPackets.h"
 
 namespace ServerPackets {
 

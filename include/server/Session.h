@@ -1,5 +1,5 @@
-#ifndef SESSION_H
-#define SESSION_H
+#ifndef SERVER_SESSION_H
+#define SERVER_SESSION_H
 
 #include <atomic>
 #include <chrono>

@@ -23,11 +23,11 @@
 
 #include <asio.hpp>
 
-#include "AccountLogin.h"
-#include "AccountServices.h"
-#include "Connection.h"
-#include "SessionEnd.h"
-#include "TSPackets.h"
+#include "network/AccountLogin.h"
+#include "network/AccountServices.h"
+#include "network/Connection.h"
+#include "network/SessionEnd.h"
+#include "protocol/TSPackets.h"
 #include "session/PacketDispatch.h"
 #include "session/PacketSender.h"
 #include "session/SessionListener.h"

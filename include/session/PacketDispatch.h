@@ -12,8 +12,8 @@
 #include <functional>
 #include <string>
 
-#include "ByteReader.h"
-#include "TSPackets.h"
+#include "protocol/ByteReader.h"
+#include "protocol/TSPackets.h"
 
 class PacketDispatch {
 public:

@@ -5,7 +5,7 @@
 // what is printed where nothing else handles the packet, and what a handler
 // that does more calls for the line too. Many packets print nothing.
 
-#include "TSPackets.h"
+#include "protocol/TSPackets.h"
 
 #define TS_PACKET_LOG_Dispatched(Class) void logPacket(const TSPackets::Class& packet);
 #define TS_PACKET_LOG_Unknown(Class)

@@ -3,7 +3,7 @@
 
 // Where the parts of the client queue the packets they send to the server.
 
-#include "TSPackets.h"
+#include "protocol/TSPackets.h"
 
 class PacketSender {
 public:

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "TSPackets.h"
+#include "protocol/TSPackets.h"
 
 class PlayerList {
 public:

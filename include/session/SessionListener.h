@@ -4,7 +4,7 @@
 // What the session tells the layer above, on the loop's thread: what became
 // of the session, and where the server puts the player. None may throw.
 
-#include "SessionEnd.h"
+#include "network/SessionEnd.h"
 
 // The player's look as the protocol carries it, in degrees: yaw 0 looking
 // along +z, pitch positive looking down.

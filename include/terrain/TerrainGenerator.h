@@ -1,10 +1,10 @@
-#ifndef TERRAIN_GENERATOR_H
-#define TERRAIN_GENERATOR_H
+#ifndef TERRAIN_TERRAIN_GENERATOR_H
+#define TERRAIN_TERRAIN_GENERATOR_H
 
 #include <cstdint>
 #include <vector>
 
-#include "ChunkGeometry.h"
+#include "world/ChunkGeometry.h"
 
 namespace Terrain {
 

@@ -10,9 +10,9 @@
 #include <set>
 #include <vector>
 
-#include "ChunkPosition.h"
-#include "TSPackets.h"
-#include "TSVoxel.h"
+#include "protocol/TSPackets.h"
+#include "world/ChunkPosition.h"
+#include "world/TSVoxel.h"
 
 class WorldModel;
 

@@ -5,7 +5,7 @@
 // their blocks, and the server's block edits. Packets the world cannot hold
 // are ignored with a line saying why.
 
-#include "TSPackets.h"
+#include "protocol/TSPackets.h"
 
 class WorldModel;
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <map>
 
-#include "ChunkPosition.h"
+#include "world/ChunkPosition.h"
 
 // What the world knows of a loaded chunk.
 struct ChunkState {

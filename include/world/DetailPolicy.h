@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "ChunkPosition.h"
-#include "TerrainMesh.h"
+#include "world/ChunkPosition.h"
+#include "world/TerrainMesh.h"
 
 class DetailPolicy {
 public:

@@ -13,10 +13,10 @@
 #include <map>
 #include <optional>
 
-#include "ChunkPosition.h"
-#include "TerrainMesh.h"
+#include "world/ChunkPosition.h"
 #include "world/ChunkState.h"
 #include "world/DetailPolicy.h"
+#include "world/TerrainMesh.h"
 
 class MeshScheduler {
 public:

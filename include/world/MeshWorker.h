@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "ChunkPosition.h"
-#include "ChunkSurfaces.h"
-#include "Mesh.h"
-#include "WorldVolume.h"
+#include "world/ChunkPosition.h"
+#include "world/ChunkSurfaces.h"
+#include "world/Mesh.h"
+#include "world/WorldVolume.h"
 
 // The mesh worker: one background thread that turns queued chunk positions
 // into terrain meshes. It copies each chunk's region (plus a border) out of

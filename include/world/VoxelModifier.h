@@ -3,8 +3,8 @@
 
 #include <mutex>
 
-#include "ChunkPosition.h"
-#include "TSVoxel.h"
+#include "world/ChunkPosition.h"
+#include "world/TSVoxel.h"
 
 class WorldModel;
 

@@ -12,11 +12,11 @@
 #include "world/WorldModel.h"
 #include "world/WorldView.h"
 
-class MyOgre;
+class Shell;
 
 class World {
 public:
-  World(MyOgre& shell, std::optional<int> viewDistance = std::nullopt,
+  World(Shell& shell, std::optional<int> viewDistance = std::nullopt,
         DetailPolicy detail = DetailPolicy())
       : m_model(detail), m_view(shell, m_model, viewDistance) {}
 

@@ -19,14 +19,14 @@
 #include <optional>
 #include <set>
 
-#include "BurstLines.h"
-#include "ChunkPosition.h"
-#include "Mesh.h"
-#include "WorldVolume.h"
+#include "log/BurstLines.h"
+#include "world/ChunkPosition.h"
 #include "world/ChunkState.h"
 #include "world/DetailPolicy.h"
+#include "world/Mesh.h"
 #include "world/MeshScheduler.h"
 #include "world/MeshWorker.h"
+#include "world/WorldVolume.h"
 
 class WorldModel {
 public:

@@ -13,12 +13,12 @@
 #include <map>
 #include <optional>
 
-#include "ChunkPosition.h"
-#include "ChunkRenderer.h"
-#include "Mesh.h"
-#include "SectionWalk.h"
+#include "world/ChunkPosition.h"
+#include "world/ChunkRenderer.h"
+#include "world/Mesh.h"
+#include "world/SectionWalk.h"
 
-class MyOgre;
+class Shell;
 class WorldModel;
 
 namespace Ogre {
@@ -36,7 +36,7 @@ public:
   // Builds the terrain material. `viewDistance`: chunks more columns away
   // from the player's than this are not shown; none means every chunk is.
   // The model must outlive the view.
-  WorldView(MyOgre& shell, WorldModel& model, std::optional<int> viewDistance = std::nullopt);
+  WorldView(Shell& shell, WorldModel& model, std::optional<int> viewDistance = std::nullopt);
   // Erases the chunks' scene objects, so that a new connection's world does
   // not show this one's terrain.
   ~WorldView();
@@ -102,7 +102,7 @@ private:
   // loaded chunk, or the view distance when that is nearer.
   int shownRadius(ChunkPosition eyeColumn) const;
 
-  MyOgre& m_shell;
+  Shell& m_shell;
   WorldModel& m_model;
   std::optional<int> m_viewDistance;
   DrawnChunks m_drawn;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ProtocolConstants.h"
+#include "protocol/ProtocolConstants.h"
 #include "server/ItemPackets.h"
 #include "server/ServerPackets.h"
 

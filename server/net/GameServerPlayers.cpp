@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "ProtocolConstants.h"
+#include "protocol/ProtocolConstants.h"
 #include "server/ItemPackets.h"
 #include "server/ServerPackets.h"
 

@@ -2,7 +2,7 @@
 
 #include <sys/socket.h>
 
-#include "TSDataTypes.h"
+#include "protocol/TSDataTypes.h"
 #include "server/ServerPackets.h"
 
 namespace Server {

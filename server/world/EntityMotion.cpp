@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "TSPackets.h"
+#include "protocol/TSPackets.h"
 #include "server/ServerPackets.h"
 
 namespace Server {

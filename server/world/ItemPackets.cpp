@@ -1,6 +1,6 @@
 #include "server/ItemPackets.h"
 
-#include "TSPackets.h"
+#include "protocol/TSPackets.h"
 #include "server/ServerPackets.h"
 
 namespace Server {

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "TSPackets.h"
+#include "protocol/TSPackets.h"
 #include "server/ServerPackets.h"
 
 namespace Server {

@@ -4,8 +4,8 @@
 
 #include <zlib.h>
 
-#include "PositionLayouts.h"
-#include "TSDataTypes.h"
+#include "protocol/PositionLayouts.h"
+#include "protocol/TSDataTypes.h"
 
 namespace ServerPackets {
 

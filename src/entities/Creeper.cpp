@@ -1,4 +1,4 @@
-#include "Entities/Mobs/Creeper.h"
+#include "entities/Mobs/Creeper.h"
 
 namespace Entities::Mobs {
 

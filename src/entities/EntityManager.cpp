@@ -13,16 +13,16 @@
 #include <OgreTagPoint.h>
 #include <OgreTechnique.h>
 
-#include "BlockLayers.h"
-#include "Entities/HeldItem.h"
-#include "Entities/InvalidEntity.h"
-#include "Entities/Item.h"
-#include "Entities/Named.h"
-#include "LocaleText.h"
-#include "MyOgre.h"
-#include "NameTag.h"
-#include "TerrainMaterial.h"
-#include "WorldBounds.h"
+#include "entities/HeldItem.h"
+#include "entities/InvalidEntity.h"
+#include "entities/Item.h"
+#include "entities/Named.h"
+#include "render/LocaleText.h"
+#include "render/NameTag.h"
+#include "render/Shell.h"
+#include "world/BlockLayers.h"
+#include "world/TerrainMaterial.h"
+#include "world/WorldBounds.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ Ogre::Entity* modelWithHand(const Entities::Renderable& entity) {
 
 } // namespace
 
-EntityManager::EntityManager(MyOgre& ogre)
+EntityManager::EntityManager(Shell& ogre)
     : m_ogre(ogre), m_excessSpawns("ignored", "entity spawns " + BeyondCount),
       m_outsideWorld("ignored", "entity places outside the world") {}
 

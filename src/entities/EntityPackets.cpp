@@ -1,15 +1,15 @@
-#include "Entities/EntityPackets.h"
+#include "entities/EntityPackets.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
-#include "Entities/Item.h"
-#include "Entities/Mobs/Creeper.h"
-#include "Entities/Mobs/Skeleton.h"
-#include "Entities/Mobs/Unknown.h"
-#include "Entities/Named.h"
+#include "entities/Mobs/Creeper.h"
+#include "entities/Mobs/Skeleton.h"
+#include "entities/Mobs/Unknown.h"
+#include "entities/Item.h"
+#include "entities/Named.h"
 #include "player/Player.h"
 #include "session/ClientSession.h"
 #include "session/PacketLog.h"

@@ -1,4 +1,4 @@
-#include "Entities/Item.h"
+#include "entities/Item.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "Entities/Movable.h"
+#include "entities/Movable.h"
 
 #include <algorithm>
 #include <cstdint>

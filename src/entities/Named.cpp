@@ -1,4 +1,4 @@
-#include "Entities/Named.h"
+#include "entities/Named.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Entities/Renderable.h"
+#include "entities/Renderable.h"
 
 #include <OgreSceneNode.h>
 

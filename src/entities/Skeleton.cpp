@@ -1,4 +1,4 @@
-#include "Entities/Mobs/Skeleton.h"
+#include "entities/Mobs/Skeleton.h"
 
 namespace Entities::Mobs {
 

@@ -1,4 +1,4 @@
-#include "Entities/Mobs/Unknown.h"
+#include "entities/Mobs/Unknown.h"
 
 namespace Entities::Mobs {
 

@@ -1,10 +1,10 @@
-#include "AccountLogin.h"
+#include "network/AccountLogin.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "Authentication.h"
-#include "ServiceFault.h"
+#include "network/Authentication.h"
+#include "network/ServiceFault.h"
 
 namespace {
 

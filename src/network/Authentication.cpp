@@ -1,4 +1,4 @@
-#include "Authentication.h"
+#include "network/Authentication.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "ClosingConnection.h"
+#include "network/ClosingConnection.h"
 
 #include <utility>
 

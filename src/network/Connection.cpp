@@ -1,4 +1,4 @@
-#include "Connection.h"
+#include "network/Connection.h"
 
 #include <algorithm>
 #include <ostream>

@@ -1,12 +1,12 @@
-#include "Connection.h"
+#include "network/Connection.h"
 
 #include <algorithm>
 #include <sstream>
 #include <utility>
 
-#include "ServiceFault.h"
-#include "UnknownPacketId.h"
 #include "log/Log.h"
+#include "network/ServiceFault.h"
+#include "protocol/UnknownPacketId.h"
 
 // The receive loop: bytes are read as they come into the receive buffer, and
 // each packet is handed on once all its bytes have arrived, so that the

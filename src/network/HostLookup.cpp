@@ -1,4 +1,4 @@
-#include "HostLookup.h"
+#include "network/HostLookup.h"
 
 #include <mutex>
 #include <system_error>

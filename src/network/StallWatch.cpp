@@ -1,4 +1,4 @@
-#include "StallWatch.h"
+#include "network/StallWatch.h"
 
 void StallWatch::start(std::function<void()> onStall) {
   if (m_running) {

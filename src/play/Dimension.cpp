@@ -1,10 +1,10 @@
 #include "play/Dimension.h"
 
-#include "GamePages/ClientSettings.h"
+#include "client/ClientSettings.h"
 #include "session/ClientSession.h"
 
-Dimension::Dimension(MyOgre& shell, ClientSession& session, const Player& player,
-                     const GamePages::ClientSettings& settings)
+Dimension::Dimension(Shell& shell, ClientSession& session, const Player& player,
+                     const Client::ClientSettings& settings)
     : m_world(shell, settings.viewDistance,
               DetailPolicy(settings.detailDistance, settings.coarseDistance)),
       m_entities(shell), m_worldPackets(session.dispatch(), m_world.model()),

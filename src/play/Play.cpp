@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-#include "GamePages/ClientSettings.h"
-#include "MyOgre.h"
-#include "WorldBounds.h"
+#include "client/ClientSettings.h"
 #include "log/Log.h"
 #include "player/Placement.h"
 #include "player/WorldBlocks.h"
+#include "render/Shell.h"
 #include "session/ClientSession.h"
+#include "world/WorldBounds.h"
 
 // The play's parts, what the session tells of the player, and the player's
 // choices of slot and life. The tick is in PlayTick.cpp.
 
-Play::Play(MyOgre& shell, ClientSession& session, const GamePages::ClientSettings& settings)
+Play::Play(Shell& shell, ClientSession& session, const Client::ClientSettings& settings)
     : m_shell(shell), m_session(session), m_settings(settings),
       m_dimension(std::make_unique<Dimension>(shell, session, m_player, settings)),
       m_inventoryPackets(session.dispatch(), m_inventory, session),

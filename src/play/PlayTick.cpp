@@ -4,9 +4,9 @@
 
 #include "play/Play.h"
 
-#include "WorldBounds.h"
 #include "player/WorldBlocks.h"
 #include "session/ClientSession.h"
+#include "world/WorldBounds.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "player/Player.h"
 
-#include "WorldBounds.h"
+#include "world/WorldBounds.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "player/WorldBlocks.h"
 
-#include "ChunkPosition.h"
+#include "world/ChunkPosition.h"
 #include "world/WorldModel.h"
 
 WorldBlocks::WorldBlocks(WorldModel& world) : m_world(world), m_lock(world.volumeMutex()) {}

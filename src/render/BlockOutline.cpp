@@ -1,4 +1,4 @@
-#include "BlockOutline.h"
+#include "render/BlockOutline.h"
 
 #include <OgreManualObject.h>
 #include <OgreMaterialManager.h>
@@ -6,7 +6,7 @@
 #include <OgreSceneNode.h>
 #include <OgreTechnique.h>
 
-#include "MyOgre.h"
+#include "render/Shell.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ void drawEdges(Ogre::ManualObject& box) {
 
 } // namespace
 
-BlockOutline::BlockOutline(MyOgre& shell) : m_shell(shell), m_box(shell.createManualObject()) {
+BlockOutline::BlockOutline(Shell& shell) : m_shell(shell), m_box(shell.createManualObject()) {
   createMaterial();
   drawEdges(*m_box);
   m_box->setVisible(false);

@@ -1,4 +1,4 @@
-#include "CopiedOgreException.h"
+#include "render/CopiedOgreException.h"
 
 CopiedOgreException::CopiedOgreException(const Ogre::Exception& original)
     : Ogre::Exception(0, original.getDescription(), original.getSource()),

@@ -1,9 +1,9 @@
-#include "HealthView.h"
+#include "render/HealthView.h"
 
 #include <algorithm>
 
-#include "HotbarView.h"
-#include "HudPaint.h"
+#include "render/HotbarView.h"
+#include "render/HudPaint.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "HotbarView.h"
+#include "render/HotbarView.h"
 
-#include "HudPaint.h"
+#include "render/HudPaint.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Hud.h"
+#include "render/Hud.h"
 
 #include <algorithm>
 #include <memory>
@@ -8,7 +8,7 @@
 #include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
 
-#include "ChatText.h"
+#include "text/ChatText.h"
 
 namespace {
 

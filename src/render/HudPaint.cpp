@@ -1,4 +1,4 @@
-#include "HudPaint.h"
+#include "render/HudPaint.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ItemPictures.h"
+#include "render/ItemPictures.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "LocaleText.h"
+#include "render/LocaleText.h"
 
 #include <climits>
 #include <cwchar>

@@ -1,4 +1,4 @@
-#include "NameTag.h"
+#include "render/NameTag.h"
 
 #include <algorithm>
 #include <array>
@@ -18,8 +18,8 @@
 #include <OgreTextureUnitState.h>
 #include <OgreViewport.h>
 
-#include "ChatText.h"
-#include "LocaleText.h"
+#include "render/LocaleText.h"
+#include "text/ChatText.h"
 
 namespace {
 

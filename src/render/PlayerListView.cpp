@@ -1,11 +1,11 @@
-#include "PlayerListView.h"
+#include "render/PlayerListView.h"
 
 #include <algorithm>
 
 #include <imgui.h>
 
-#include "ChatText.h"
-#include "HudPaint.h"
+#include "render/HudPaint.h"
+#include "text/ChatText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Sky.h"
+#include "render/Sky.h"
 
 #include <array>
 

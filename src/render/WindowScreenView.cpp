@@ -1,8 +1,8 @@
-#include "WindowScreenView.h"
+#include "render/WindowScreenView.h"
 
 #include <algorithm>
 
-#include "HudPaint.h"
+#include "render/HudPaint.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "XWindowErrors.h"
+#include "render/XWindowErrors.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "XWindowPointer.h"
+#include "render/XWindowPointer.h"
 
 #include <X11/Xlib.h>
 

@@ -1,4 +1,4 @@
-#include "XWindowProtocols.h"
+#include "render/XWindowProtocols.h"
 
 #include <X11/Xlib.h>
 

@@ -1,7 +1,7 @@
 #include "screens/DeathScreen.h"
 
-#include "GamePages/Tessellar.h"
-#include "HealthView.h"
+#include "client/GameClient.h"
+#include "render/HealthView.h"
 
 bool DeathScreen::keyPressed(const OIS::KeyEvent& event) {
   Play* play = m_client.play();

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "ChatText.h"
-#include "GamePages/ItemViews.h"
-#include "GamePages/Tessellar.h"
-#include "LocaleText.h"
+#include "client/GameClient.h"
+#include "client/ItemViews.h"
+#include "render/LocaleText.h"
+#include "text/ChatText.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ TSPackets::WindowClick clickPacket(const Inventory::Click& click) {
 // choose the held slot. Every other key but those that work everywhere
 // stays with the window.
 bool WindowScreen::keyPressed(const OIS::KeyEvent& event) {
-  const GamePages::KeyBindings& keys = m_client.settings().keys;
+  const Client::KeyBindings& keys = m_client.settings().keys;
   if (keys.inventory == event.key || event.key == OIS::KC_ESCAPE) {
     close(true);
     return true;
@@ -136,18 +136,18 @@ bool WindowScreen::update() {
   view.ownSlots = window ? window->ownSlots : Inventory::PlayerSlots;
   view.title = titleOf(window);
   for (int slot = 0; slot < inventory.slotCount(); ++slot)
-    view.slots.push_back(GamePages::slotView(inventory.slot(slot)));
-  view.cursor = GamePages::slotView(inventory.cursor());
+    view.slots.push_back(Client::slotView(inventory.slot(slot)));
+  view.cursor = Client::slotView(inventory.cursor());
   if (const std::optional<Ogre::Vector2> pointer = m_client.shell().pointerPosition())
     view.pointer = ImVec2(pointer->x, pointer->y);
   if (view.pointer && inventory.cursor().empty()) {
     const WindowPoint point = pointIn(layoutOf(inventory, m_client.displaySize()), *view.pointer);
     if (point.kind == WindowPoint::Kind::Slot)
-      view.tooltip = GamePages::itemName(inventory.slot(point.slot));
+      view.tooltip = Client::itemName(inventory.slot(point.slot));
   }
   if (window)
     showBars(*window, view);
-  m_client.headsUp().showWindow(std::move(view));
+  m_client.hudState().showWindow(std::move(view));
   return true;
 }
 

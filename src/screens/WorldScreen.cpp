@@ -1,9 +1,9 @@
 #include "screens/WorldScreen.h"
 
-#include "GamePages/Tessellar.h"
+#include "client/GameClient.h"
 
 bool WorldScreen::keyPressed(const OIS::KeyEvent& event) {
-  const GamePages::KeyBindings& keys = m_client.settings().keys;
+  const Client::KeyBindings& keys = m_client.settings().keys;
   if (handButton(event.key, true))
     return true;
   if (event.key == keys.connect)
@@ -16,7 +16,7 @@ bool WorldScreen::keyPressed(const OIS::KeyEvent& event) {
     // "/" starts the line with itself, so that a command is one key shorter.
     m_client.openChat(event.text == '/' ? U"/" : U"");
   else if (event.key == OIS::KC_F3)
-    m_client.headsUp().toggleInfo();
+    m_client.hudState().toggleInfo();
   else
     return itemKey(event.key);
   return true;
@@ -28,7 +28,7 @@ bool WorldScreen::itemKey(OIS::KeyCode key) {
   Play* play = m_client.play();
   if (!play || !m_client.connected() || !play->acts())
     return false;
-  const GamePages::KeyBindings& keys = m_client.settings().keys;
+  const Client::KeyBindings& keys = m_client.settings().keys;
   if (keys.inventory == key) {
     play->inventory().showOwn();
     return true;
@@ -56,8 +56,8 @@ void WorldScreen::keyReleased(const OIS::KeyEvent& event) { handButton(event.key
 
 void WorldScreen::mouseReleased(OIS::MouseButtonID button) { handButton(button, false); }
 
-bool WorldScreen::handButton(const GamePages::ButtonBinding& button, bool pressed) {
-  const GamePages::KeyBindings& keys = m_client.settings().keys;
+bool WorldScreen::handButton(const Client::ButtonBinding& button, bool pressed) {
+  const Client::KeyBindings& keys = m_client.settings().keys;
   if (button == keys.dig) {
     m_digHeld = pressed;
     m_presses.dig = m_presses.dig || pressed;
@@ -71,18 +71,18 @@ bool WorldScreen::handButton(const GamePages::ButtonBinding& button, bool presse
 }
 
 PlayerBody::Controls WorldScreen::movement() const {
-  const GamePages::KeyBindings& keys = m_client.settings().keys;
-  const MyOgre& shell = m_client.shell();
+  const Client::KeyBindings& keys = m_client.settings().keys;
+  const Shell& shell = m_client.shell();
   PlayerBody::Controls controls;
-  if (shell.isKeyDown(keys.movement[GamePages::Forward]))
+  if (shell.isKeyDown(keys.movement[Client::Forward]))
     controls.forward = 1;
-  else if (shell.isKeyDown(keys.movement[GamePages::Back]))
+  else if (shell.isKeyDown(keys.movement[Client::Back]))
     controls.forward = -1;
-  if (shell.isKeyDown(keys.movement[GamePages::Left]))
+  if (shell.isKeyDown(keys.movement[Client::Left]))
     controls.strafe = 1;
-  else if (shell.isKeyDown(keys.movement[GamePages::Right]))
+  else if (shell.isKeyDown(keys.movement[Client::Right]))
     controls.strafe = -1;
-  controls.jump = shell.isKeyDown(keys.movement[GamePages::Jump]);
+  controls.jump = shell.isKeyDown(keys.movement[Client::Jump]);
   controls.run = shell.isKeyDown(keys.run);
   return controls;
 }

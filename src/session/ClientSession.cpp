@@ -3,10 +3,10 @@
 #include <cmath>
 #include <utility>
 
-#include "ProtocolConstants.h"
-#include "WorldBounds.h"
 #include "log/Log.h"
+#include "protocol/ProtocolConstants.h"
 #include "session/PacketLog.h"
+#include "world/WorldBounds.h"
 
 // Connecting, the goodbye, the end of a session, and what the server says
 // about the player: where they are, the time and the keep-alives.

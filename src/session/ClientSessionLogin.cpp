@@ -1,7 +1,7 @@
 #include "session/ClientSession.h"
 
-#include "Authentication.h"
 #include "log/Log.h"
+#include "network/Authentication.h"
 #include "session/PacketLog.h"
 
 // The answer to the server's handshake: a Login, after an account login and

@@ -5,9 +5,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "UnknownPacketId.h"
-#include "WireFault.h"
 #include "log/Log.h"
+#include "protocol/UnknownPacketId.h"
+#include "protocol/WireFault.h"
 #include "session/PacketLog.h"
 
 namespace {

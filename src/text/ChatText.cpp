@@ -1,4 +1,4 @@
-#include "ChatText.h"
+#include "text/ChatText.h"
 
 #include <array>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "BlockLayers.h"
+#include "world/BlockLayers.h"
 
 #include <array>
 

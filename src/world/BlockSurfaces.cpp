@@ -1,4 +1,4 @@
-#include "BlockSurfaces.h"
+#include "world/BlockSurfaces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "TSVoxel.h"
 #include "vox/MarchingCubes.h"
+#include "world/TSVoxel.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "ChunkRenderer.h"
+#include "world/ChunkRenderer.h"
 
 #include <OgreHardwareBufferManager.h>
 #include <OgreManualObject.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreSceneNode.h>
 
-#include "TerrainMaterial.h"
+#include "world/TerrainMaterial.h"
 
 namespace {
 

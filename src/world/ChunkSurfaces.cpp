@@ -1,12 +1,12 @@
-#include "ChunkSurfaces.h"
+#include "world/ChunkSurfaces.h"
 
 #include <cstddef>
 #include <vector>
 
-#include "BlockSurfaces.h"
-#include "ChunkRegions.h"
-#include "CoarseSurface.h"
 #include "vox/MarchingCubes.h"
+#include "world/BlockSurfaces.h"
+#include "world/ChunkRegions.h"
+#include "world/CoarseSurface.h"
 
 namespace {
 

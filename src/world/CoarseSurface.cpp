@@ -1,13 +1,13 @@
-#include "CoarseSurface.h"
+#include "world/CoarseSurface.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
 
-#include "BlockSurfaces.h"
-#include "ChunkRegions.h"
 #include "vox/MarchingCubes.h"
+#include "world/BlockSurfaces.h"
+#include "world/ChunkRegions.h"
 
 namespace {
 

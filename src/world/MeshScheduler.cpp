@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "CoarseSurface.h"
+#include "world/CoarseSurface.h"
 
 MeshScheduler::MeshScheduler(const ChunkStates& chunks, DetailPolicy policy, Queue queue)
     : m_chunks(chunks), m_policy(policy), m_queue(std::move(queue)) {}

@@ -4,9 +4,9 @@
 #include <exception>
 #include <utility>
 
-#include "ChunkRegions.h"
 #include "log/Log.h"
 #include "vox/VolumeResampler.h"
+#include "world/ChunkRegions.h"
 
 MeshWorker::MeshWorker(std::mutex& volumeMutex, WorldVolume& volume)
     : m_scratchVolume(WorldVolumeBlockSide), m_volumeMutex(volumeMutex), m_volume(volume),

@@ -1,4 +1,4 @@
-#include "SectionLinks.h"
+#include "world/SectionLinks.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "SectionWalk.h"
+#include "world/SectionWalk.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "TerrainFog.h"
+#include "world/TerrainFog.h"
 
 #include <algorithm>
 
-#include "ChunkGeometry.h"
+#include "world/ChunkGeometry.h"
 
 namespace {
 

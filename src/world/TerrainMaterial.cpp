@@ -1,4 +1,4 @@
-#include "TerrainMaterial.h"
+#include "world/TerrainMaterial.h"
 
 #include <array>
 #include <initializer_list>
@@ -13,7 +13,7 @@
 #include <OgreTechnique.h>
 #include <OgreTextureManager.h>
 
-#include "BlockLayers.h"
+#include "world/BlockLayers.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <OgreCamera.h>
 #include <OgreManualObject.h>
 
-#include "MyOgre.h"
-#include "TerrainFog.h"
-#include "TerrainMaterial.h"
-#include "WorldBounds.h"
 #include "log/Log.h"
+#include "render/Shell.h"
 #include "world/DetailPolicy.h"
+#include "world/TerrainFog.h"
+#include "world/TerrainMaterial.h"
+#include "world/WorldBounds.h"
 #include "world/WorldModel.h"
 
 namespace {
@@ -35,7 +35,7 @@ double squaredDistance(const Ogre::Vector3& point, ChunkPosition chunk) {
 
 } // namespace
 
-WorldView::WorldView(MyOgre& shell, WorldModel& model, std::optional<int> viewDistance)
+WorldView::WorldView(Shell& shell, WorldModel& model, std::optional<int> viewDistance)
     : m_shell(shell), m_model(model), m_viewDistance(viewDistance) {
   createTerrainMaterial();
 }

@@ -8,7 +8,7 @@
 #include <OgreSceneNode.h>
 
 #include "ReferenceChunkDrawing.h"
-#include "TerrainMaterial.h"
+#include "world/TerrainMaterial.h"
 
 TestShell* ChunkDrawing::s_shell = nullptr;
 
@@ -17,7 +17,7 @@ void ChunkDrawing::SetUpTestSuite() {
   s_shell = new TestShell();
   // Anisotropic filtering makes software rendering of a screenful of
   // terrain very slow.
-  MyOgre::setTextureFiltering(Ogre::TFO_BILINEAR, 1);
+  Shell::setTextureFiltering(Ogre::TFO_BILINEAR, 1);
   createTerrainMaterial();
   createReferenceMaterial();
 }

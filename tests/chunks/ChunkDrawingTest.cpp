@@ -16,17 +16,17 @@
 #include <OgreSceneNode.h>
 
 #include "ChunkDrawingFixture.h"
-#include "ChunkRegions.h"
-#include "ChunkRenderer.h"
 #include "FailingAllocations.h"
 #include "OutputCapture.h"
 #include "ReferenceChunkDrawing.h"
-#include "TerrainFog.h"
-#include "TerrainMaterial.h"
 #include "TestShell.h"
+#include "terrain/TerrainGenerator.h"
+#include "world/ChunkRegions.h"
+#include "world/ChunkRenderer.h"
+#include "world/TerrainFog.h"
+#include "world/TerrainMaterial.h"
 #include "world/VoxelModifier.h"
 #include "world/World.h"
-#include "terrain/TerrainGenerator.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <OgreMaterialManager.h>
 #include <OgreSceneNode.h>
 
-#include "ChunkRenderer.h"
 #include "HeadlessScene.h"
-#include "TerrainMaterial.h"
+#include "world/ChunkRenderer.h"
+#include "world/TerrainMaterial.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <OgrePass.h>
 #include <OgreTechnique.h>
 
-#include "BlockLayers.h"
+#include "world/BlockLayers.h"
 
 const char* const ReferenceMaterialName = "ReferenceTerrain";
 

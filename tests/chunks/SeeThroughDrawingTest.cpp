@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "ChunkDrawingFixture.h"
-#include "TerrainFog.h"
-#include "TerrainMaterial.h"
+#include "world/TerrainFog.h"
+#include "world/TerrainMaterial.h"
 #include "world/VoxelModifier.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Game.h"
 #include "OutputCapture.h"
-#include "TickSchedule.h"
+#include "core/Game.h"
+#include "core/TickSchedule.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "TickSchedule.h"
+#include "core/TickSchedule.h"
 
 namespace {
 

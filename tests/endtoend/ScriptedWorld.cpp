@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "TSPackets.h"
+#include "protocol/TSPackets.h"
 #include "server/ColumnStore.h"
 #include "server/ServerPackets.h"
 #include "terrain/TerrainGenerator.h"

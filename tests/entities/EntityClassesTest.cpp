@@ -4,11 +4,11 @@
 #include <functional>
 #include <memory>
 
-#include "Entities/Mobs/Creeper.h"
-#include "Entities/Mobs/Skeleton.h"
-#include "Entities/Mobs/Unknown.h"
-#include "Entities/Named.h"
+#include "entities/Mobs/Creeper.h"
+#include "entities/Mobs/Skeleton.h"
+#include "entities/Mobs/Unknown.h"
 #include "RunDirectory.h"
+#include "entities/Named.h"
 
 namespace {
 

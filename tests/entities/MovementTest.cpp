@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "Entities/Mobs/Creeper.h"
+#include "entities/Mobs/Creeper.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "NameTag.h"
+#include "render/NameTag.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <OgreSceneNode.h>
 
-#include "Entities/Item.h"
-#include "Entities/Mobs/Skeleton.h"
-#include "Entities/Named.h"
+#include "entities/Mobs/Skeleton.h"
 #include "HeadlessScene.h"
+#include "entities/Item.h"
+#include "entities/Named.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "GamePages/LaunchOptions.h"
+#include "client/LaunchOptions.h"
 
 namespace {
 
-using GamePages::LaunchOptions;
+using Client::LaunchOptions;
 
 LaunchOptions launch(std::vector<const char*> arguments) {
   arguments.insert(arguments.begin(), "ferrowick");
-  return GamePages::parseLaunchOptions(static_cast<int>(arguments.size()), arguments.data());
+  return Client::parseLaunchOptions(static_cast<int>(arguments.size()), arguments.data());
 }
 
 TEST(LaunchOptions, NothingGivenOverridesNothing) {
@@ -69,7 +69,7 @@ TEST(LaunchOptions, RefusesWhatItCannotReadOrUse) {
     try {
       launch(c.arguments);
       ADD_FAILURE() << "accepted";
-    } catch (const GamePages::UsageError& error) {
+    } catch (const Client::UsageError& error) {
       EXPECT_TRUE(c.usage) << error.what();
       EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u) << error.what();
     } catch (const std::invalid_argument& error) {
@@ -80,12 +80,12 @@ TEST(LaunchOptions, RefusesWhatItCannotReadOrUse) {
 }
 
 TEST(LaunchOptions, UsageNamesEveryOptionAndVersionTheProgram) {
-  const std::string usage = GamePages::launchUsage();
+  const std::string usage = Client::launchUsage();
   for (const char* option : {"--server HOST:PORT", "--name NAME", "--config FILE", "--help",
                              "--version"})
     EXPECT_NE(usage.find(option), std::string::npos) << option << " in\n" << usage;
-  EXPECT_EQ(GamePages::launchVersion().rfind("ferrowick ", 0), 0u);
-  EXPECT_EQ(GamePages::launchVersion().back(), '\n');
+  EXPECT_EQ(Client::launchVersion().rfind("ferrowick ", 0), 0u);
+  EXPECT_EQ(Client::launchVersion().back(), '\n');
 }
 
 } // namespace

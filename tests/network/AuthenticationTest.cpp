@@ -8,14 +8,14 @@
 
 #include <gtest/gtest.h>
 
-#include "AccountLogin.h"
-#include "Authentication.h"
 #include "HttpStub.h"
 #include "OutputCapture.h"
 #include "ScriptedServer.h"
 #include "TestClient.h"
 #include "WaitFor.h"
 #include "Wire.h"
+#include "network/AccountLogin.h"
+#include "network/Authentication.h"
 
 using namespace std::chrono_literals;
 using Lines = std::vector<std::string>;

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "OutputCapture.h"
-#include "UnknownPacketId.h"
 #include "Wire.h"
+#include "protocol/UnknownPacketId.h"
 #include "session/PacketDispatch.h"
 #include "session/PacketLog.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "HostLookup.h"
+#include "network/HostLookup.h"
 #include "session/ClientSession.h"
 
 // A client session with chat recorded where the client would show it, and

@@ -13,11 +13,11 @@
 
 #include <gtest/gtest.h>
 
-#include "Connection.h"
 #include "OutputCapture.h"
 #include "ScriptedServer.h"
 #include "TestClient.h"
 #include "Wire.h"
+#include "network/Connection.h"
 #include "session/PacketDispatch.h"
 
 using namespace std::chrono_literals;

@@ -12,7 +12,7 @@
 #include <OgreSceneNode.h>
 
 #include "PageFixture.h"
-#include "WorldBounds.h"
+#include "world/WorldBounds.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include <thread>
 
 #include "ChildProcess.h"
-#include "WorldBounds.h"
+#include "world/WorldBounds.h"
 
 void PageTest::SetUp() {
   writeConfiguration(extraConfiguration());
   m_previousDirectory = std::filesystem::current_path();
   std::filesystem::current_path(m_directory.path());
   if (pageInSetUp())
-    m_page = std::make_unique<GamePages::Tessellar>(m_loop);
+    m_page = std::make_unique<Client::GameClient>(m_loop);
   m_capture = new OutputCapture();
 }
 

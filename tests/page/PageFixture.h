@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "Game.h"
-#include "GamePages/Tessellar.h"
 #include "OutputCapture.h"
 #include "PlayedServerTest.h"
 #include "RunDirectory.h"
+#include "client/GameClient.h"
+#include "core/Game.h"
 
 class PageTest : public PlayedServerTest {
 protected:
@@ -55,7 +55,7 @@ protected:
 
   // Each test's own loop, which its page runs on; it outlives the page.
   Game m_loop;
-  std::unique_ptr<GamePages::Tessellar> m_page;
+  std::unique_ptr<Client::GameClient> m_page;
   OutputCapture* m_capture = nullptr;
 
 private:

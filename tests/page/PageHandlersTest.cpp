@@ -4,11 +4,11 @@
 #include <OgreMaterialManager.h>
 #include <OgreSceneNode.h>
 
-#include "Entities/Mobs/Creeper.h"
-#include "Entities/Mobs/Unknown.h"
-#include "Entities/Named.h"
 #include "ColumnPacket.h"
+#include "entities/Mobs/Creeper.h"
+#include "entities/Mobs/Unknown.h"
 #include "PageFixture.h"
+#include "entities/Named.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ protected:
 };
 
 TEST_F(ConfiguredPage, ReadsLayoutAndFieldOfView) {
-  EXPECT_EQ(m_page->movementKeys()[GamePages::Forward], OIS::KC_W);
+  EXPECT_EQ(m_page->movementKeys()[Client::Forward], OIS::KC_W);
   EXPECT_EQ(m_page->movementKeys()[5], OIS::KC_LSHIFT);
   EXPECT_NEAR(m_page->shell().camera()->getFOVy().valueDegrees(), 75.0, 1e-4);
   EXPECT_EQ(Ogre::MaterialManager::getSingleton().getDefaultTextureFiltering(Ogre::FT_MIN),
@@ -37,7 +37,7 @@ TEST_F(ConfiguredPage, ReadsLayoutAndFieldOfView) {
 }
 
 TEST_F(PageTest, DefaultsToArrowKeysAndWideView) {
-  EXPECT_EQ(m_page->movementKeys()[GamePages::Forward], OIS::KC_UP);
+  EXPECT_EQ(m_page->movementKeys()[Client::Forward], OIS::KC_UP);
   EXPECT_NEAR(m_page->shell().camera()->getFOVy().valueDegrees(), 120.0, 1e-4);
   Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
   EXPECT_EQ(materials.getDefaultTextureFiltering(Ogre::FT_MIN), Ogre::FO_ANISOTROPIC);
@@ -131,7 +131,7 @@ TEST_F(PageTest, InformationPanelTellsWhetherThePlayerStands) {
       m_page->tick();
       m_page->frame(1);
     }
-    return m_page->headsUp().shown().info;
+    return m_page->hudState().shown().info;
   };
   const auto says = [](const Lines& panel, const std::string& line) {
     return std::find(panel.begin(), panel.end(), line) != panel.end();

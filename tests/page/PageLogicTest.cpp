@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "GamePages/ControlLayout.h"
-#include "GamePages/ProtocolLook.h"
+#include "client/ControlLayout.h"
+#include "client/ProtocolLook.h"
 
 namespace {
 
-using namespace GamePages;
+using namespace Client;
 
 TEST(ControlLayout, NamesSelectTheirKeysExactly) {
   struct Case {

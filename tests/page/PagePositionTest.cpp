@@ -23,7 +23,7 @@ std::string bytesOf(const TSPackets::Packet& packet) {
   return out.str();
 }
 
-void tick(GamePages::Tessellar& page, int count) {
+void tick(Client::GameClient& page, int count) {
   for (int i = 0; i < count; ++i)
     page.tick();
 }

@@ -8,9 +8,9 @@
 #include <OgreCamera.h>
 #include <OgreSceneNode.h>
 
-#include "Entities/Item.h"
 #include "PageFixture.h"
 #include "Picture.h"
+#include "entities/Item.h"
 
 namespace {
 

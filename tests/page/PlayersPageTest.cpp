@@ -18,9 +18,9 @@
 #include <OgreSkeletonInstance.h>
 
 #include "ColumnPacket.h"
-#include "Entities/Named.h"
 #include "PageFixture.h"
 #include "Picture.h"
+#include "entities/Named.h"
 
 namespace {
 
@@ -338,7 +338,7 @@ TEST_F(PlayerListKey, HoldingTabShowsTheNamesSent) {
     EXPECT_EQ(hidden.count(row(hidden, index), isWhite), 0) << "row " << index;
 
   xdotool({"keydown", "Tab"});
-  ASSERT_TRUE(framesUntil([&] { return m_page->headsUp().playersShown(); }));
+  ASSERT_TRUE(framesUntil([&] { return m_page->hudState().playersShown(); }));
   const Picture shown = picture();
   for (int index = -1; index < 2; ++index)
     EXPECT_GT(shown.count(row(shown, index), isWhite), 20) << "row " << index;
@@ -351,16 +351,16 @@ TEST_F(PlayerListKey, HoldingTabShowsTheNamesSent) {
   })) << "a third player shows while the list is open";
 
   xdotool({"keyup", "Tab"});
-  ASSERT_TRUE(framesUntil([&] { return !m_page->headsUp().playersShown(); }));
+  ASSERT_TRUE(framesUntil([&] { return !m_page->hudState().playersShown(); }));
   const Picture closed = picture();
   EXPECT_EQ(closed.count(row(closed, 0), isWhite), 0);
 
   pressKey(OIS::KC_T);
-  ASSERT_TRUE(m_page->headsUp().chatInput().isOpen());
+  ASSERT_TRUE(m_page->hudState().chatInput().isOpen());
   xdotool({"keydown", "Tab"});
   ASSERT_TRUE(framesUntil([&] { return m_page->shell().isKeyDown(OIS::KC_TAB); }));
   frames(2);
-  EXPECT_FALSE(m_page->headsUp().playersShown()) << "Tab while typing";
+  EXPECT_FALSE(m_page->hudState().playersShown()) << "Tab while typing";
   xdotool({"keyup", "Tab"});
   ASSERT_TRUE(framesUntil([&] { return !m_page->shell().isKeyDown(OIS::KC_TAB); }));
 }
@@ -373,7 +373,7 @@ TEST_F(PlayerListKey, NamesShowInTheColoursOfTheirCodes) {
   serverSend(listItem(Misencoded + "9Blue" + Section + "r", true, 5));
   ASSERT_TRUE(pumpUntil([&] { return m_page->playerList().players().size() == 2; }));
   xdotool({"keydown", "Tab"});
-  ASSERT_TRUE(framesUntil([&] { return m_page->headsUp().playersShown(); }));
+  ASSERT_TRUE(framesUntil([&] { return m_page->hudState().playersShown(); }));
   const Picture shown = picture();
   xdotool({"keyup", "Tab"});
   int red = 0, blue = 0;
@@ -384,7 +384,7 @@ TEST_F(PlayerListKey, NamesShowInTheColoursOfTheirCodes) {
   }
   EXPECT_GT(red, 20);
   EXPECT_GT(blue, 20);
-  ASSERT_TRUE(framesUntil([&] { return !m_page->headsUp().playersShown(); }));
+  ASSERT_TRUE(framesUntil([&] { return !m_page->hudState().playersShown(); }));
 }
 
 // A new connection starts with an empty list.

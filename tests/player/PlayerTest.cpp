@@ -4,9 +4,9 @@
 
 #include "ColumnPacket.h"
 #include "player/Player.h"
-#include "WorldBounds.h"
 #include "player/WorldBlocks.h"
 #include "world/ChunkPackets.h"
+#include "world/WorldBounds.h"
 #include "world/WorldModel.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <limits>
 #include <vector>
 
-#include "WireFault.h"
 #include "WireFixture.h"
+#include "protocol/WireFault.h"
 
 using namespace TSDataTypes;
 

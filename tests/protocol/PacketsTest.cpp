@@ -2,9 +2,9 @@
 #include <functional>
 #include <vector>
 
-#include "TSPackets.h"
-#include "WireFault.h"
 #include "WireFixture.h"
+#include "protocol/TSPackets.h"
+#include "protocol/WireFault.h"
 
 using namespace TSPackets;
 

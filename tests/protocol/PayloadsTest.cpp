@@ -1,9 +1,9 @@
 #include <vector>
 
 #include "AllocationProbe.h"
-#include "TSPackets.h"
-#include "WireFault.h"
 #include "WireFixture.h"
+#include "protocol/TSPackets.h"
+#include "protocol/WireFault.h"
 
 using namespace TSPackets;
 

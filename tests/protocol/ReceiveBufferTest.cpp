@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "ReceiveBuffer.h"
-#include "TSPackets.h"
-#include "WireFault.h"
 #include "Wire.h"
+#include "protocol/ReceiveBuffer.h"
+#include "protocol/TSPackets.h"
+#include "protocol/WireFault.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <clocale>
 #include <vector>
 
-#include "String16.h"
-#include "TSPackets.h"
 #include "WireFixture.h"
+#include "protocol/String16.h"
+#include "protocol/TSPackets.h"
 
 using namespace TSDataTypes;
 

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "ByteReader.h"
 #include "LoopbackPair.h"
-#include "TSDataTypes.h"
 #include "Wire.h"
+#include "protocol/ByteReader.h"
+#include "protocol/TSDataTypes.h"
 
 // Everything that write puts on the wire.
 template <typename Packet> std::string written(const Packet& packet) {

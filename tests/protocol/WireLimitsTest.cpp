@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "AllocationProbe.h"
-#include "Inflate.h"
-#include "TSPackets.h"
-#include "WireFault.h"
 #include "WireFixture.h"
+#include "protocol/Inflate.h"
+#include "protocol/TSPackets.h"
+#include "protocol/WireFault.h"
 
 using namespace TSDataTypes;
 

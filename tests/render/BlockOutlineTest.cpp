@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "BlockOutline.h"
 #include "ScratchRunDirectory.h"
 #include "TestShell.h"
+#include "render/BlockOutline.h"
 
 namespace {
 

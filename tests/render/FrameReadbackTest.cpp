@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "TerrainMaterial.h"
 #include "ScratchRunDirectory.h"
 #include "TestShell.h"
+#include "world/TerrainMaterial.h"
 
 namespace {
 using Pixel = TestShell::Pixel;

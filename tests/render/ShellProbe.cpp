@@ -11,12 +11,12 @@
 #include <asio/error.hpp>
 #include <asio/system_error.hpp>
 
-#include "ConfigurationCancelled.h"
-#include "MyOgre.h"
-#include "RunGame.h"
+#include "core/RunGame.h"
+#include "render/ConfigurationCancelled.h"
+#include "render/Shell.h"
 
 namespace {
-class ShellPage : public MyOgre, public GamePage {
+class ShellPage : public Shell, public GamePage {
 public:
   explicit ShellPage(LoopControl& loop) : m_loop(loop) {}
   void tick() override {}
@@ -27,7 +27,7 @@ public:
       std::cout << "window " << handle << std::endl;
       m_announced = true;
     }
-    if (!MyOgre::update(true)) m_loop.stop();
+    if (!Shell::update(true)) m_loop.stop();
   }
   void windowClosed() override { m_loop.stop(); }
 

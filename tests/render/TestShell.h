@@ -6,17 +6,17 @@
 #include <ostream>
 #include <string>
 
-#include "MyOgre.h"
+#include "render/Shell.h"
 
 // The render shell with its window and scene open to the tests.
-class TestShell : public MyOgre {
+class TestShell : public Shell {
 public:
-  using MyOgre::MyOgre;
-  using MyOgre::createInputSystem;
-  using MyOgre::m_camera;
-  using MyOgre::m_root;
-  using MyOgre::m_sceneManager;
-  using MyOgre::m_window;
+  using Shell::Shell;
+  using Shell::createInputSystem;
+  using Shell::m_camera;
+  using Shell::m_root;
+  using Shell::m_sceneManager;
+  using Shell::m_window;
 
   unsigned long windowHandle() const;
 

@@ -12,7 +12,7 @@ class CountingShell : public TestShell {
 public:
   int closedCalls = 0;
   void windowClosed() override { ++closedCalls; }
-  using MyOgre::windowClosed;
+  using Shell::windowClosed;
 };
 
 int countLines(const std::string& text, const std::string& line) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-using GamePages::SessionStatus;
+using Client::SessionStatus;
 
 class Items : public DrawnPageTest {
 protected:
@@ -22,7 +22,7 @@ protected:
     DrawnPageTest::SetUp();
     if (HasFatalFailure())
       return;
-    m_page = std::make_unique<GamePages::Tessellar>(m_loop);
+    m_page = std::make_unique<Client::GameClient>(m_loop);
     tick();
   }
 
@@ -37,7 +37,7 @@ protected:
   void logIn() {
     connectAndLogIn();
     pumpUntil([&] {
-      return m_page->headsUp().status().state() == SessionStatus::State::Connected;
+      return m_page->hudState().status().state() == SessionStatus::State::Connected;
     });
   }
 

@@ -14,20 +14,20 @@
 
 #include <OgreDataStream.h>
 
-#include "ChatText.h"
-#include "GamePages/ChatInput.h"
-#include "GamePages/ChatLog.h"
-#include "GamePages/ClientSettings.h"
-#include "GamePages/KeyNames.h"
-#include "GamePages/LaunchOptions.h"
-#include "GamePages/SessionStatus.h"
-#include "LocaleText.h"
-#include "Sky.h"
-#include "WindowScreenView.h"
+#include "client/ChatInput.h"
+#include "client/ChatLog.h"
+#include "client/ClientSettings.h"
+#include "client/KeyNames.h"
+#include "client/LaunchOptions.h"
+#include "client/SessionStatus.h"
+#include "render/LocaleText.h"
+#include "render/Sky.h"
+#include "render/WindowScreenView.h"
+#include "text/ChatText.h"
 
 namespace {
 
-using namespace GamePages;
+using namespace Client;
 
 // UTF-8 text of the section sign, the chat's colour code marker.
 const std::string Section = "\xC2\xA7";

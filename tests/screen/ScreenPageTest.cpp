@@ -18,13 +18,13 @@
 #include <OgreSkeletonInstance.h>
 #include <OgreTextureManager.h>
 
-#include "BlockLayers.h"
 #include "DrawnPageTest.h"
-#include "TerrainMaterial.h"
+#include "world/BlockLayers.h"
+#include "world/TerrainMaterial.h"
 
 namespace {
 
-using GamePages::SessionStatus;
+using Client::SessionStatus;
 
 const std::string Section = "\xC2\xA7";
 // The section sign from servers that send its UTF-8 bytes as code units.
@@ -46,9 +46,9 @@ protected:
 
   // The display learns the window's size in the first frame: the heads-up
   // display shows from the second on.
-  void openPage(const GamePages::LaunchOptions& options = {}) {
+  void openPage(const Client::LaunchOptions& options = {}) {
     m_page.reset();
-    m_page = std::make_unique<GamePages::Tessellar>(m_loop, options);
+    m_page = std::make_unique<Client::GameClient>(m_loop, options);
     tick();
   }
 
@@ -57,7 +57,7 @@ protected:
     std::setlocale(LC_ALL, m_previousLocale.c_str());
   }
 
-  const SessionStatus& status() { return m_page->headsUp().status(); }
+  const SessionStatus& status() { return m_page->hudState().status(); }
 
   void press(OIS::KeyCode key, unsigned int text = 0) {
     m_page->shell().keyPressed(OIS::KeyEvent(nullptr, key, text));
@@ -76,8 +76,8 @@ protected:
   std::string m_previousLocale;
 };
 
-GamePages::LaunchOptions serverOptions(const std::string& host, const std::string& port) {
-  GamePages::LaunchOptions options;
+Client::LaunchOptions serverOptions(const std::string& host, const std::string& port) {
+  Client::LaunchOptions options;
   options.host = host;
   options.port = port;
   return options;
@@ -192,7 +192,7 @@ TEST_F(Screen, F3TogglesTheInformationPanel) {
   const Ogre::FilterOptions filtering = materials.getDefaultTextureFiltering(Ogre::FT_MIN);
   const Picture hidden = frame();
   press(OIS::KC_F3);
-  EXPECT_TRUE(m_page->headsUp().infoShown());
+  EXPECT_TRUE(m_page->hudState().infoShown());
   const Picture shown = frame();
   EXPECT_GT(shown.differing(hidden, PanelArea), 1000);
   EXPECT_GT(shown.count(PanelArea, isBright), 200);
@@ -206,7 +206,7 @@ TEST_F(Screen, F3TogglesTheInformationPanel) {
 TEST_F(Screen, ChatSendsExactlyTheTypedLine) {
   logIn();
   press(OIS::KC_T, 't');
-  ASSERT_TRUE(m_page->headsUp().chatInput().isOpen());
+  ASSERT_TRUE(m_page->hudState().chatInput().isOpen());
   type("hello ");
   press(OIS::KC_8, '8');
   press(OIS::KC_0, '0');
@@ -218,7 +218,7 @@ TEST_F(Screen, ChatSendsExactlyTheTypedLine) {
   nudge();
   EXPECT_EQ(serverReceive<TSPackets::ChatMessage>().message, "hello 80");
   EXPECT_TRUE(m_page->connected());
-  EXPECT_TRUE(m_page->headsUp().infoShown());
+  EXPECT_TRUE(m_page->hudState().infoShown());
   frame();
   std::size_t screenshots = 0;
   for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path()))
@@ -247,7 +247,7 @@ TEST_F(Screen, ChatIsNotSentWithoutALogin) {
   press(OIS::KC_T, 't');
   type("anyone?");
   press(OIS::KC_RETURN);
-  EXPECT_FALSE(m_page->headsUp().chatInput().isOpen());
+  EXPECT_FALSE(m_page->hudState().chatInput().isOpen());
   EXPECT_FALSE(m_page->connected());
 }
 
@@ -356,7 +356,7 @@ TEST_F(BoundKeys, TypingStopsTheBoundKeysFromMovingThePlayer) {
   ASSERT_TRUE(tickUntil([&] { return !m_page->shell().isKeyDown(OIS::KC_I); }));
 
   xdotool({"key", "t"});
-  ASSERT_TRUE(tickUntil([&] { return m_page->headsUp().chatInput().isOpen(); }));
+  ASSERT_TRUE(tickUntil([&] { return m_page->hudState().chatInput().isOpen(); }));
   // Without the key, the player slows to a stop.
   Ogre::Vector3 last = eye();
   ASSERT_TRUE(tickUntil([&] {
@@ -372,7 +372,7 @@ TEST_F(BoundKeys, TypingStopsTheBoundKeysFromMovingThePlayer) {
   xdotool({"keyup", "i"});
   xdotool({"type", "hi 8c"});
   xdotool({"key", "Return"});
-  ASSERT_TRUE(tickUntil([&] { return !m_page->headsUp().chatInput().isOpen(); }));
+  ASSERT_TRUE(tickUntil([&] { return !m_page->hudState().chatInput().isOpen(); }));
   nudge();
   EXPECT_EQ(serverReceive<TSPackets::ChatMessage>().message, "ihi 8c");
   EXPECT_TRUE(m_page->connected());
@@ -397,7 +397,7 @@ TEST_F(Screen, CommandLineNamesTheServerAndThePlayer) {
   // The file names 127.0.0.1 and Tester; "127.1" is the same address
   // written another way.
   const std::string port = m_page->settings().port;
-  GamePages::LaunchOptions options = serverOptions("127.1", port);
+  Client::LaunchOptions options = serverOptions("127.1", port);
   options.name = "Zed";
   openPage(options);
   press(OIS::KC_8);
@@ -459,7 +459,7 @@ TEST_F(Screen, EntitiesFaceTheirLookAndTiltTheirHeads) {
 // coordinate set 0, the face's normal.
 class TerrainSquare {
 public:
-  explicit TerrainSquare(GamePages::Tessellar& page) : m_page(page) {
+  explicit TerrainSquare(Client::GameClient& page) : m_page(page) {
     createTerrainMaterial();
     m_page.shell().cameraNode()->setPosition(0, 0, 2);
     m_page.shell().setCameraDirection(Ogre::Vector3::NEGATIVE_UNIT_Z);
@@ -491,7 +491,7 @@ private:
     m_object->end();
   }
 
-  GamePages::Tessellar& m_page;
+  Client::GameClient& m_page;
   Ogre::ManualObject* m_object;
 };
 

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "DrawnPageTest.h"
-#include "HealthView.h"
-#include "WindowScreenView.h"
+#include "render/HealthView.h"
+#include "render/WindowScreenView.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ protected:
 
   // A new connection with the screen up, and nothing else.
   void bringUp(Up up) {
-    if (m_page->headsUp().chatInput().isOpen())
+    if (m_page->hudState().chatInput().isOpen())
       press(OIS::KC_ESCAPE);
     if (m_page->connected()) {
       m_page->connectToServer();
@@ -56,7 +56,7 @@ protected:
     }
     }
     tick();
-    ASSERT_EQ(m_page->headsUp().chatInput().isOpen(), up == Up::Chat) << name(up);
+    ASSERT_EQ(m_page->hudState().chatInput().isOpen(), up == Up::Chat) << name(up);
     ASSERT_EQ(m_page->screenOpen(), up == Up::Window) << name(up);
   }
 
@@ -74,9 +74,9 @@ TEST_F(ScreenRoutes, FunctionKeysWorkWithAnyScreen) {
   for (Up up : AllScreens) {
     SCOPED_TRACE(name(up));
     bringUp(up);
-    const bool shown = m_page->headsUp().infoShown();
+    const bool shown = m_page->hudState().infoShown();
     press(OIS::KC_F3);
-    EXPECT_NE(m_page->headsUp().infoShown(), shown);
+    EXPECT_NE(m_page->hudState().infoShown(), shown);
     const std::size_t before = screenshots();
     press(OIS::KC_F9);
     tick();
@@ -92,7 +92,7 @@ TEST_F(ScreenRoutes, TheQuitKeyQuitsUnlessItTypes) {
     bringUp(up);
     press(OIS::KC_0, '0');
     if (up == Up::Chat) {
-      EXPECT_EQ(m_page->headsUp().chatInput().text(), U"0");
+      EXPECT_EQ(m_page->hudState().chatInput().text(), U"0");
       EXPECT_TRUE(m_page->connected());
     } else {
       EXPECT_EQ(serverReceiveAfterReports<TSPackets::Disconnect>().reason, "disconnect ferrowick");
@@ -109,12 +109,12 @@ TEST_F(ScreenRoutes, ChatAndEscapeGoToTheTopScreenThatTakesThem) {
     SCOPED_TRACE(name(up));
     bringUp(up);
     press(OIS::KC_T, 't');
-    EXPECT_EQ(m_page->headsUp().chatInput().isOpen(), up != Up::Window);
+    EXPECT_EQ(m_page->hudState().chatInput().isOpen(), up != Up::Window);
     if (up == Up::Chat) {
-      EXPECT_EQ(m_page->headsUp().chatInput().text(), U"t");
+      EXPECT_EQ(m_page->hudState().chatInput().text(), U"t");
     }
     press(OIS::KC_ESCAPE);
-    EXPECT_FALSE(m_page->headsUp().chatInput().isOpen());
+    EXPECT_FALSE(m_page->hudState().chatInput().isOpen());
     if (up == Up::Window) {
       EXPECT_EQ(serverReceiveAfterReports<TSPackets::CloseWindow>().windowId, 0);
       EXPECT_FALSE(m_page->screenOpen());

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "TSDataTypes.h"
+#include "protocol/TSDataTypes.h"
 #include "server/EntityMotion.h"
 
 using namespace Server;

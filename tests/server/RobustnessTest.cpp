@@ -4,7 +4,7 @@
 
 #include "ColumnWatcher.h"
 #include "RunningServer.h"
-#include "TSDataTypes.h"
+#include "protocol/TSDataTypes.h"
 
 namespace {
 

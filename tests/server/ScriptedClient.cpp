@@ -4,7 +4,7 @@
 
 #include <sys/socket.h>
 
-#include "TSDataTypes.h"
+#include "protocol/TSDataTypes.h"
 
 ScriptedClient::ScriptedClient(unsigned short port, std::chrono::seconds limit) {
   m_socket.connect({asio::ip::address_v4::loopback(), port});

@@ -12,7 +12,7 @@
 
 #include <asio.hpp>
 
-#include "TSPackets.h"
+#include "protocol/TSPackets.h"
 
 // A client driven step by step by a test: it writes packets the way the
 // real client does and reads the server's packets with the client's own

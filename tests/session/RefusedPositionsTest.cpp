@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "SessionFixture.h"
-#include "WorldBounds.h"
+#include "world/WorldBounds.h"
 
 namespace {
 

@@ -14,17 +14,17 @@
 #include <thread>
 #include <vector>
 
-#include "GamePages/SessionStatus.h"
 #include "HttpStub.h"
 #include "OutputCapture.h"
 #include "ScriptedServer.h"
 #include "Wire.h"
+#include "client/SessionStatus.h"
 #include "session/ClientSession.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using GamePages::SessionStatus;
+using Client::SessionStatus;
 using Lines = std::vector<std::string>;
 
 const std::string HandShakeFromClient = Wire().i8(0x02).string16("Tester");

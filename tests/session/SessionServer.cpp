@@ -5,7 +5,7 @@
 
 #include <poll.h>
 
-#include "TSPackets.h"
+#include "protocol/TSPackets.h"
 #include "server/ClientPacket.h"
 #include "server/ColumnStore.h"
 #include "terrain/TerrainGenerator.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "ByteReader.h"
+#include "protocol/ByteReader.h"
 
 namespace CapturedTerrain {
 

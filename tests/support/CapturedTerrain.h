@@ -11,8 +11,8 @@
 #include <variant>
 #include <vector>
 
-#include "ChunkPosition.h"
-#include "TSPackets.h"
+#include "protocol/TSPackets.h"
+#include "world/ChunkPosition.h"
 
 namespace CapturedTerrain {
 

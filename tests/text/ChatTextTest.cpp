@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "ChatText.h"
-#include "String16.h"
+#include "protocol/String16.h"
+#include "text/ChatText.h"
 
 namespace {
 

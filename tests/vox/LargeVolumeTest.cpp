@@ -5,8 +5,8 @@
 #include <limits>
 #include <vector>
 
-#include "TSVoxel.h"
 #include "vox/LargeVolume.h"
+#include "world/TSVoxel.h"
 
 namespace {
 

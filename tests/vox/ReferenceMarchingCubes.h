@@ -4,10 +4,10 @@
 #include <array>
 #include <vector>
 
-#include "TSVoxel.h"
 #include "vox/LargeVolume.h"
 #include "vox/Region.h"
 #include "vox/SurfaceMesh.h"
+#include "world/TSVoxel.h"
 
 // The plainest marching cubes: every cell of the region on its own, straight
 // from the volume, each triangle with its own three vertices. It follows the

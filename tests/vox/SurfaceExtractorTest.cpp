@@ -10,9 +10,9 @@
 
 #include "MeshTopology.h"
 #include "ReferenceMarchingCubes.h"
-#include "TSVoxel.h"
 #include "vox/LargeVolume.h"
 #include "vox/SurfaceExtractor.h"
+#include "world/TSVoxel.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "TSVoxel.h"
 #include "vox/LargeVolume.h"
 #include "vox/VolumeResampler.h"
+#include "world/TSVoxel.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "BlockSight.h"
-#include "BlockSurfaces.h"
 #include "SurfaceCrossings.h"
 #include "vox/MarchingCubes.h"
+#include "world/BlockSight.h"
+#include "world/BlockSurfaces.h"
 
 namespace {
 

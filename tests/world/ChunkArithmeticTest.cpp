@@ -4,9 +4,9 @@
 #include <limits>
 #include <set>
 
-#include "ChunkPosition.h"
-#include "TSVoxel.h"
-#include "WorldBounds.h"
+#include "world/ChunkPosition.h"
+#include "world/TSVoxel.h"
+#include "world/WorldBounds.h"
 
 namespace {
 

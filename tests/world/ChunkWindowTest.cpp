@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "BurstLines.h"
 #include "ColumnPacket.h"
 #include "ModelFixture.h"
 #include "OutputCapture.h"
+#include "log/BurstLines.h"
 #include "world/ChunkPackets.h"
 
 namespace {

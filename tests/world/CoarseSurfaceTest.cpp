@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ChunkRegions.h"
-#include "CoarseSurface.h"
 #include "vox/SurfaceExtractor.h"
+#include "world/ChunkRegions.h"
+#include "world/CoarseSurface.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "ChunkPosition.h"
-#include "TSPackets.h"
+#include "protocol/TSPackets.h"
+#include "world/ChunkPosition.h"
 
 // A whole column as the server sends it, each block's type `fill(x, y, z)`
 // in world block coordinates.

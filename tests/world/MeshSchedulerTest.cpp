@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "CoarseSurface.h"
+#include "world/CoarseSurface.h"
 #include "world/MeshScheduler.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <map>
 
-#include "ChunkPosition.h"
-#include "Mesh.h"
+#include "world/ChunkPosition.h"
+#include "world/Mesh.h"
 #include "world/WorldModel.h"
 
 // A time at which every wait of the re-mesh scheduling that has begun so far

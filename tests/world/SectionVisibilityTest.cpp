@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "SectionLinks.h"
-#include "SectionWalk.h"
+#include "world/SectionLinks.h"
+#include "world/SectionWalk.h"
 
 namespace {
 

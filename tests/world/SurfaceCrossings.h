@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "TerrainMesh.h"
 #include "vox/SurfaceMesh.h"
+#include "world/TerrainMesh.h"
 
 using SurfaceTriangle = std::array<Vox::Vector3DFloat, 3>;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "TerrainMesh.h"
+#include "world/TerrainMesh.h"
 
 namespace {
 

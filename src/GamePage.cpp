@@ -1,3 +1,0 @@
-#include "GamePage.h"
-
-GamePage::~GamePage() = default;

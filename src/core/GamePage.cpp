@@ -1,0 +1,3 @@
+#include "core/GamePage.h"
+
+GamePage::~GamePage() = default;
