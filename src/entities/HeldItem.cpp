@@ -1,4 +1,4 @@
-#include "Entities/HeldItem.h"
+#include "entities/HeldItem.h"
 
 namespace Entities {
 

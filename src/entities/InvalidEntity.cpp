@@ -1,4 +1,4 @@
-#include "Entities/InvalidEntity.h"
+#include "entities/InvalidEntity.h"
 
 namespace Entities {
 

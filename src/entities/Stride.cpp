@@ -1,4 +1,4 @@
-#include "Entities/Stride.h"
+#include "entities/Stride.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Entities/HeldItem.h"
+#include "entities/HeldItem.h"
 
 namespace {
 

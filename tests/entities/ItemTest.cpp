@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "Entities/Item.h"
+#include "entities/Item.h"
 
 namespace {
 

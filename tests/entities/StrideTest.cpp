@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "Entities/Stride.h"
+#include "entities/Stride.h"
 
 namespace {
 
