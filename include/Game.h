@@ -14,6 +14,7 @@
 
 #include "GamePage.h"
 #include "LoopControl.h"
+#include "StepFaults.h"
 #include "TickSchedule.h"
 
 class Game final : public LoopControl {
@@ -27,9 +28,10 @@ public:
   void page(GamePage& next);
   void page(GamePage* next);
 
-  // Runs ticks and frames of the current page until stop(). Lets through
-  // whatever a tick, a frame or a completion handler throws (the I/O
-  // service's own errors as asio::system_error).
+  // Runs ticks and frames of the current page until stop(). A tick or a
+  // frame that fails is written and skipped, once (StepFaults.h); lets
+  // through the same fault twice in a row, and whatever a completion
+  // handler throws (the I/O service's own errors as asio::system_error).
   void run();
   void stop() override;
   void setFrameRateLimit(int framesPerSecond) override;
@@ -53,6 +55,7 @@ private:
   bool m_stopping = false;
   Clock::duration m_frameInterval{};
   Clock::time_point m_tickDue;
+  StepFaults m_faults;
   std::uint64_t m_droppedReported = 0;
   Clock::time_point m_droppedReportedAt;
 };

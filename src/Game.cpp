@@ -48,7 +48,8 @@ void Game::run() {
     const Clock::time_point now = Clock::now();
     if (now >= nextFrame) {
       nextFrame = now + m_frameInterval;
-      m_currentPage->frame(ticks.progress(now));
+      const float progress = ticks.progress(now);
+      m_faults.run("frame", [&] { m_currentPage->frame(progress); });
     } else {
       waitUntil(std::min(ticks.next(), nextFrame));
     }
@@ -61,7 +62,7 @@ bool Game::runDueTicks(TickSchedule& ticks) {
   const Clock::time_point now = Clock::now();
   while (ticks.isDue(now)) {
     m_tickDue = ticks.start(now);
-    m_currentPage->tick();
+    m_faults.run("tick", [&] { m_currentPage->tick(); });
     if (m_stopping)
       return false;
   }

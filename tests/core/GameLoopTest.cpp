@@ -1,5 +1,6 @@
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -175,6 +176,33 @@ TEST(GameLoop, StopInsideATickEndsTheLoopAtOnce) {
   run(next);
   EXPECT_EQ(next.ticks(), 1);
   EXPECT_EQ(game.page(), &next);
+}
+
+// A frame or a tick that fails is written once and skipped: the loop goes
+// on. Failing the same way in the next one too ends the loop with the fault.
+TEST(GameLoop, AFailedStepIsSkippedOnceButNotTwiceInARow) {
+  OutputCapture capture;
+  Game game;
+  RecordingPage once(game);
+  once.onFrame = [&](int count) {
+    if (count == 2)
+      throw std::runtime_error("no mesh");
+    if (count == 4)
+      game.stop();
+  };
+  once.onTick = [&](int count) {
+    if (count == 1)
+      throw std::runtime_error("no column");
+  };
+  EXPECT_NO_THROW(run(once));
+  EXPECT_EQ(once.frames(), 4);
+  EXPECT_TRUE(capture.mentions("a frame failed, the game goes on: fatal: no mesh"));
+  EXPECT_TRUE(capture.mentions("a tick failed, the game goes on: fatal: no column"));
+
+  RecordingPage always(game);
+  always.onFrame = [](int) { throw std::runtime_error("no window"); };
+  EXPECT_THROW(run(always), std::runtime_error);
+  EXPECT_EQ(always.frames(), 2);
 }
 
 TEST(GameLoop, InstallingNoPageKeepsTheCurrentOne) {

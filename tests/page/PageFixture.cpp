@@ -67,13 +67,14 @@ void PageTest::connectAndLogIn() {
   playLogIn();
 }
 
+// The marker is handled after every packet sent before it, and what the
+// client writes while it handles packets leaves at once: whatever it wrote
+// is readable by then. A chat line is handled in every state of a session.
 bool PageTest::clientIsQuiet() {
-  asio::io_service& io = m_loop.ioService();
-  for (int i = 0; i < 20; ++i) {
-    io.restart();
-    io.poll();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  TSPackets::ChatMessage marker;
+  marker.message = "quiet " + std::to_string(++m_quietMarkers);
+  serverSend(marker);
+  pumpUntil([&] { return m_capture->mentions(marker.message); });
   return unreadBytes() == 0;
 }
 

@@ -49,7 +49,8 @@ protected:
   // Sends a packet whose effect shows and pumps until the page has handled
   // it: every packet sent before it has been handled then too.
   void sync();
-  // True when the client sent nothing more after its pending I/O ran.
+  // True when the client sent nothing more once it has handled every packet
+  // sent so far.
   bool clientIsQuiet();
   // A packet that makes the client flush its queue without answering.
   void nudge();
@@ -73,6 +74,8 @@ private:
 
   // The column the last sync loaded.
   std::optional<ChunkPosition> m_marker;
+  // The chat lines clientIsQuiet has sent.
+  int m_quietMarkers = 0;
   RunDirectory m_directory{"plugins.cfg", "ogre.cfg", "resources.cfg", "media"};
   std::filesystem::path m_previousDirectory;
 };
