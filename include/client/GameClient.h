@@ -74,7 +74,8 @@ public:
   std::int64_t localTick() const { return m_session->localTick(); }
   std::int64_t serverTime() const { return m_session->serverTime(); }
   World* world() { return m_play ? &m_play->world() : nullptr; }
-  EntityManager* entityManager() { return m_play ? &m_play->entities() : nullptr; }
+  EntityModel* entities() { return m_play ? &m_play->entities() : nullptr; }
+  EntityView* entityView() { return m_play ? &m_play->entityView() : nullptr; }
   const PlayerList& playerList() const { return playing().players(); }
   const Inventory& inventory() const { return playing().inventory(); }
   const Health& health() const { return playing().health(); }

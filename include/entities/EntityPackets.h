@@ -1,17 +1,17 @@
 #ifndef ENTITIES_ENTITY_PACKETS_H
 #define ENTITIES_ENTITY_PACKETS_H
 
-// The entity packets go to the entities for as long as this lives: spawns
-// of mobs, players and items on the ground, their moves, looks, velocities
-// and equipment, the items picked up, and the destroys. Spawns and
-// teleports outside the world's heights, and spawns beyond the container's
+// The entity packets go to the entities' model for as long as this lives:
+// spawns of mobs, players and items on the ground, their moves, looks,
+// velocities and equipment, the items picked up, and the destroys. Spawns
+// and teleports outside the world's heights, and spawns beyond the model's
 // limit, are ignored with a line; packets about an entity that is not
 // tracked (it was never spawned, or is gone already) change nothing.
 
 #include <cstdint>
 #include <memory>
 
-#include "EntityManager.h"
+#include "entities/EntityModel.h"
 #include "session/PacketDispatch.h"
 
 class ClientSession;
@@ -20,7 +20,7 @@ class Player;
 class EntityPackets {
 public:
   // Items that `player` (the session's player entity) picks up fly to them.
-  EntityPackets(PacketDispatch& dispatch, EntityManager& entities, const ClientSession& session,
+  EntityPackets(PacketDispatch& dispatch, EntityModel& entities, const ClientSession& session,
                 const Player& player);
 
 private:
@@ -41,7 +41,7 @@ private:
   // The entity with the id; null when it is not tracked.
   Entities::Movable* tracked(int entityId);
 
-  EntityManager& m_entities;
+  EntityModel& m_entities;
   const ClientSession& m_session;
   const Player& m_player;
   PacketRoutes m_routes;

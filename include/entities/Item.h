@@ -29,14 +29,15 @@ public:
   // Whether a flight has reached its target.
   bool arrived() const { return m_flight && m_flight->updatesLeft == 0; }
 
-  // Moves, by its flight or its velocity, then places the node with the
-  // mesh resting on the position.
-  void update() override;
-  std::string getMeshName() const override;
+  std::string getMeshName() const override { return "held-block.mesh"; }
 
   short m_itemId;
   signed char m_count;
   short m_damage;
+
+protected:
+  // By the flight, once there is one; by the velocity before.
+  void move() override;
 
 private:
   struct Flight {

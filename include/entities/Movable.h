@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "entities/Renderable.h"
+#include "entities/Track.h"
 #include "vox/Vector.h"
 
 namespace Entities {
@@ -11,17 +11,24 @@ namespace Entities {
 // Every entity mesh is shown at this uniform scale.
 constexpr double entityMeshScale = 0.01;
 
-// An entity with the server's position and motion. The page writes the
-// members directly from the spawn and movement packets.
-class Movable : public Renderable {
+// An entity with the server's position and motion, as the packets and the
+// ticks leave them; the pose each tick leaves is on its track, from which
+// frames draw it. The entity packets write the members directly.
+class Movable {
 public:
-  // Adds the velocity to the remainder, moves by its whole position units,
-  // then places the node and turns it (and the mesh's head, if it has one)
-  // to the look.
-  void update() override;
-  std::string getMeshName() const override;
-  double getMeshScale() const override;
-  Vox::Vector3DInt32 getPosition() const override;
+  virtual ~Movable() = default;
+
+  // Once per tick: moves, then puts the pose on the track.
+  virtual void update();
+  // Sets the position and the look, and places the entity there on its
+  // track at once: frames draw no motion from where it was, as for a spawn.
+  void jumpTo(const Vox::Vector3DInt32& position, signed char yaw, signed char pitch);
+  const Track& track() const { return m_track; }
+
+  // What shows the entity: a mesh of the run directory's media, at a
+  // uniform scale.
+  virtual std::string getMeshName() const = 0;
+  virtual double getMeshScale() const { return entityMeshScale; }
 
   // Absolute, in 1/32 of a block.
   Vox::Vector3DInt32 m_position;
@@ -33,6 +40,16 @@ public:
   // yaw 0 facing +z and 64 facing -x, pitch positive looking down.
   signed char m_yaw = 0;
   signed char m_pitch = 0;
+
+protected:
+  // One tick's motion: the remainder takes the velocity and whole position
+  // units move over to the position.
+  virtual void move();
+
+private:
+  Pose pose() const { return Pose{m_position, m_yaw, m_pitch}; }
+
+  Track m_track;
 };
 
 } // namespace Entities

@@ -2,7 +2,6 @@
 #define ENTITIES_NAMED_H
 
 #include <array>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -21,10 +20,12 @@ public:
 
   explicit Named(std::string name = {}) : m_name(std::move(name)) {}
 
-  // Moves as a Movable does, then swings the limbs by the distance walked
-  // since the last update.
+  // Moves as a Movable does, then takes the distance walked in the tick
+  // for the swing of the limbs.
   void update() override;
-  std::string getMeshName() const override;
+  std::string getMeshName() const override { return "player.mesh"; }
+  // The leading leg's angle from upright (Stride.h).
+  float swingDegrees() const { return m_stride.swingDegrees(); }
 
   // The player name from the spawn packet, in the locale's character set.
   std::string m_name;
@@ -34,8 +35,6 @@ public:
 
 private:
   Stride m_stride;
-  // Where the last update left the player; none before the first.
-  std::optional<Vox::Vector3DInt32> m_lastPosition;
 };
 
 } // namespace Entities

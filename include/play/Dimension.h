@@ -5,8 +5,9 @@
 // packets that change them: made anew, as a whole, when the player connects
 // or moves to another dimension.
 
-#include "EntityManager.h"
+#include "entities/EntityModel.h"
 #include "entities/EntityPackets.h"
+#include "entities/EntityView.h"
 #include "world/World.h"
 #include "world/WorldPackets.h"
 
@@ -26,12 +27,15 @@ public:
 
   World& world() { return m_world; }
   const World& world() const { return m_world; }
-  EntityManager& entities() { return m_entities; }
-  const EntityManager& entities() const { return m_entities; }
+  EntityModel& entities() { return m_entities; }
+  const EntityModel& entities() const { return m_entities; }
+  EntityView& entityView() { return m_entityView; }
 
 private:
   World m_world;
-  EntityManager m_entities;
+  EntityModel m_entities;
+  // After the model, so that it goes first: it reads the model.
+  EntityView m_entityView;
   // Last, so that they go first: no packet reaches a part that is gone.
   WorldPackets m_worldPackets;
   EntityPackets m_entityPackets;

@@ -81,8 +81,9 @@ public:
 
   World& world() { return m_dimension->world(); }
   const World& world() const { return m_dimension->world(); }
-  EntityManager& entities() { return m_dimension->entities(); }
-  const EntityManager& entities() const { return m_dimension->entities(); }
+  EntityModel& entities() { return m_dimension->entities(); }
+  const EntityModel& entities() const { return m_dimension->entities(); }
+  EntityView& entityView() { return m_dimension->entityView(); }
   const Player& player() const { return m_player; }
   // The look the last tick took.
   const PlayerLook& look() const { return m_look; }

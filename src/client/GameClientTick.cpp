@@ -1,7 +1,7 @@
 // The client's tick and frame. The tick keeps time with the server, moves
 // the play on with the player's input and sends what it queued; the frame
-// reads the input, shows the screens, places the camera between the last
-// two ticks, culls the world for that camera and draws.
+// reads the input, shows the screens, places the camera and the entities
+// between the last two ticks, culls the world for that camera and draws.
 
 #include <iostream>
 
@@ -109,6 +109,7 @@ void GameClient::drawFrame(float progress) {
   if (m_play) {
     const Vox::Vector3DFloat eye = m_play->player().eye().drawnAt(progress);
     m_shell.cameraNode()->setPosition(eye.x, eye.y, eye.z);
+    m_play->entityView().draw(progress);
     m_play->world().cull();
   }
   showPlayerList();

@@ -5,10 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "entities/Mobs/Creeper.h"
-#include "entities/Mobs/Skeleton.h"
-#include "entities/Mobs/Unknown.h"
 #include "entities/Item.h"
+#include "entities/Mob.h"
 #include "entities/Named.h"
 #include "player/Player.h"
 #include "session/ClientSession.h"
@@ -16,23 +14,22 @@
 
 namespace {
 
-std::unique_ptr<Entities::Movable> makeMob(signed char mobType) {
-  switch (mobType) {
-  case 50:
-    return std::make_unique<Entities::Mobs::Creeper>();
-  case 51:
-    return std::make_unique<Entities::Mobs::Skeleton>();
-  default:
-    return std::make_unique<Entities::Mobs::Unknown>(mobType);
-  }
-}
-
 void turn(Entities::Movable& entity, signed char yaw, signed char pitch) {
   entity.m_yaw = yaw;
   entity.m_pitch = pitch;
 }
 
+// A spawn: the entity is there at once, with no motion drawn from the
+// origin it was made at.
 void place(Entities::Movable& entity, int x, int y, int z, signed char yaw, signed char pitch) {
+  entity.jumpTo(Vox::Vector3DInt32(x, y, z), yaw, pitch);
+}
+
+// Servers also teleport entities a short way, to correct the drift of the
+// relative moves: the next tick's track draws that as motion, and a long
+// way as a jump (Track.h).
+void teleport(Entities::Movable& entity, int x, int y, int z, signed char yaw,
+              signed char pitch) {
   entity.m_position = Vox::Vector3DInt32(x, y, z);
   turn(entity, yaw, pitch);
 }
@@ -66,7 +63,7 @@ Vox::Vector3DInt32 raised(const Vox::Vector3DInt32& feet) {
 
 } // namespace
 
-EntityPackets::EntityPackets(PacketDispatch& dispatch, EntityManager& entities,
+EntityPackets::EntityPackets(PacketDispatch& dispatch, EntityModel& entities,
                              const ClientSession& session, const Player& player)
     : m_entities(entities), m_session(session), m_player(player), m_routes(dispatch, "entities") {
   handleHere<TSPackets::MobSpawn>();
@@ -85,7 +82,8 @@ EntityPackets::EntityPackets(PacketDispatch& dispatch, EntityManager& entities,
 void EntityPackets::handle(const TSPackets::MobSpawn& packet) {
   if (!m_entities.acceptsPlace(packet.entityId, {packet.x, packet.y, packet.z}))
     return;
-  if (Entities::Movable* mob = m_entities.spawn(packet.entityId, makeMob(packet.mobType)))
+  auto spawned = std::make_unique<Entities::Mob>(packet.mobType);
+  if (Entities::Movable* mob = m_entities.spawn(packet.entityId, std::move(spawned)))
     place(*mob, packet.x, packet.y, packet.z, packet.yaw, packet.pitch);
 }
 
@@ -100,13 +98,11 @@ void EntityPackets::handle(const TSPackets::NamedEntitySpawn& packet) {
   if (auto* player = dynamic_cast<Entities::Named*>(tracked)) {
     player->m_equipmentItems[0] = packet.currentItem;
     player->m_equipmentDamages[0] = 0;
-    m_entities.showHeldItem(packet.entityId);
   }
 }
 
-// Players keep what they wear and hold; the hand shows its item. A slot
-// beyond the five a player has, or an entity that is no player, changes
-// nothing.
+// Players keep what they wear and hold. A slot beyond the five a player
+// has, or an entity that is no player, changes nothing.
 void EntityPackets::handle(const TSPackets::EntityEquipment& packet) {
   logPacket(packet);
   auto* player = dynamic_cast<Entities::Named*>(tracked(packet.entityId));
@@ -115,13 +111,10 @@ void EntityPackets::handle(const TSPackets::EntityEquipment& packet) {
     return;
   player->m_equipmentItems[packet.slot] = packet.itemId;
   player->m_equipmentDamages[packet.slot] = packet.damage;
-  if (packet.slot == 0)
-    m_entities.showHeldItem(packet.entityId);
 }
 
 void EntityPackets::handle(const TSPackets::DestroyEntity& packet) {
-  if (m_entities.contains(packet.entityId))
-    m_entities.destroy(packet.entityId);
+  m_entities.destroy(packet.entityId);
 }
 
 void EntityPackets::handle(const TSPackets::EntityRelativeMove& packet) {
@@ -144,7 +137,7 @@ void EntityPackets::handle(const TSPackets::EntityLook& packet) {
 void EntityPackets::handle(const TSPackets::EntityTeleport& packet) {
   Entities::Movable* entity = tracked(packet.entityId);
   if (entity && m_entities.acceptsPlace(packet.entityId, {packet.x, packet.y, packet.z}))
-    place(*entity, packet.x, packet.y, packet.z, packet.yaw, packet.pitch);
+    teleport(*entity, packet.x, packet.y, packet.z, packet.yaw, packet.pitch);
 }
 
 void EntityPackets::handle(const TSPackets::EntityVelocity& packet) {
@@ -154,9 +147,7 @@ void EntityPackets::handle(const TSPackets::EntityVelocity& packet) {
   }
 }
 
-Entities::Movable* EntityPackets::tracked(int entityId) {
-  return m_entities.contains(entityId) ? &m_entities.get(entityId) : nullptr;
-}
+Entities::Movable* EntityPackets::tracked(int entityId) { return m_entities.find(entityId); }
 
 void EntityPackets::handle(const TSPackets::PickupSpawn& packet) {
   if (!m_entities.acceptsPlace(packet.entityId, {packet.x, packet.y, packet.z}))

@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include <OgreSceneNode.h>
-
 namespace Entities {
 
 namespace {
@@ -23,8 +21,15 @@ void Item::flyTo(const Vox::Vector3DInt32& target) {
   m_remainder = Vox::Vector3DInt32();
 }
 
+void Item::move() {
+  if (m_flight)
+    flyOn();
+  else
+    Movable::move();
+}
+
 void Item::flyOn() {
-  if (!m_flight || m_flight->updatesLeft == 0)
+  if (m_flight->updatesLeft == 0)
     return;
   const Vox::Vector3DInt32& target = m_flight->target;
   const int left = m_flight->updatesLeft--;
@@ -32,14 +37,5 @@ void Item::flyOn() {
                                   stepTowards(m_position.y, target.y, left),
                                   stepTowards(m_position.z, target.z, left));
 }
-
-void Item::update() {
-  flyOn();
-  Movable::update();
-  if (m_sceneNode)
-    m_sceneNode->translate(0, Lift, 0);
-}
-
-std::string Item::getMeshName() const { return "held-block.mesh"; }
 
 } // namespace Entities

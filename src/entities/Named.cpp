@@ -3,17 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include <OgreBone.h>
-#include <OgreEntity.h>
-#include <OgreSceneNode.h>
-#include <OgreSkeletonInstance.h>
-
 namespace Entities {
 
 namespace {
-
-// The arms swing against the legs, and not as far.
-const float ArmShare = 0.75f;
 
 // Blocks between two positions on the ground plane; positions wrap, so the
 // difference is taken as the shorter way round.
@@ -24,40 +16,12 @@ double horizontalBlocks(const Vox::Vector3DInt32& from, const Vox::Vector3DInt32
   return std::hypot(difference(from.x, to.x) / 32.0, difference(from.z, to.z) / 32.0);
 }
 
-// A turn of the limb about the model's x axis from its binding pose; a
-// negative angle swings it forward.
-void swingBone(Ogre::SkeletonInstance& skeleton, const char* name, float degrees) {
-  if (!skeleton.hasBone(name))
-    return;
-  Ogre::Bone* bone = skeleton.getBone(name);
-  bone->setManuallyControlled(true);
-  bone->setOrientation(bone->getInitialOrientation() *
-                       Ogre::Quaternion(Ogre::Degree(degrees), Ogre::Vector3::UNIT_X));
-}
-
-void swingLimbs(Ogre::SceneNode& node, float swing) {
-  if (node.numAttachedObjects() == 0)
-    return;
-  auto* mesh = dynamic_cast<Ogre::Entity*>(node.getAttachedObject(0));
-  if (!mesh || !mesh->hasSkeleton())
-    return;
-  Ogre::SkeletonInstance& skeleton = *mesh->getSkeleton();
-  swingBone(skeleton, "leftLeg", -swing);
-  swingBone(skeleton, "rightLeg", swing);
-  swingBone(skeleton, "leftArm", swing * ArmShare);
-  swingBone(skeleton, "rightArm", -swing * ArmShare);
-}
-
 } // namespace
 
+// A jump leaves the track without a move: it is no step.
 void Named::update() {
   Movable::update();
-  m_stride.walk(m_lastPosition ? horizontalBlocks(*m_lastPosition, m_position) : 0);
-  m_lastPosition = m_position;
-  if (m_sceneNode)
-    swingLimbs(*m_sceneNode, m_stride.swingDegrees());
+  m_stride.walk(horizontalBlocks(track().previous().position, track().current().position));
 }
-
-std::string Named::getMeshName() const { return "player.mesh"; }
 
 } // namespace Entities

@@ -7,5 +7,5 @@ Dimension::Dimension(Shell& shell, ClientSession& session, const Player& player,
                      const Client::ClientSettings& settings)
     : m_world(shell, settings.viewDistance,
               DetailPolicy(settings.detailDistance, settings.coarseDistance)),
-      m_entities(shell), m_worldPackets(session.dispatch(), m_world.model()),
+      m_entityView(shell, m_entities), m_worldPackets(session.dispatch(), m_world.model()),
       m_entityPackets(session.dispatch(), m_entities, session, player) {}

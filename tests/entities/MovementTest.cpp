@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "entities/Mobs/Creeper.h"
+#include "entities/Mob.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ TEST(Movement, VelocityMovesWholeUnitsAndCarriesTheRemainder) {
   for (const MovementCase& c : cases) {
     for (int axis = 0; axis < 3; ++axis) {
       SCOPED_TRACE(testing::Message() << "velocity " << c.velocity << " axis " << axis);
-      Entities::Mobs::Creeper creeper;
+      Entities::Mob creeper(50);
       std::int32_t* velocity[] = {&creeper.m_velocity.x, &creeper.m_velocity.y,
                                   &creeper.m_velocity.z};
       *velocity[axis] = c.velocity;
@@ -45,14 +45,13 @@ TEST(Movement, VelocityMovesWholeUnitsAndCarriesTheRemainder) {
         *remainderAxis[axis] = step.remainder;
         EXPECT_EQ(creeper.m_position, position);
         EXPECT_EQ(creeper.m_remainder, remainder);
-        EXPECT_EQ(creeper.m_sceneNode, nullptr);
       }
     }
   }
 }
 
 TEST(Movement, StartsFromTheStoredPositionAndRemainder) {
-  Entities::Mobs::Creeper creeper;
+  Entities::Mob creeper(50);
   creeper.m_position = {100, 2048, -64};
   creeper.m_remainder = {700, -700, 0};
   creeper.m_velocity = {400, -400, 32767};
@@ -62,7 +61,7 @@ TEST(Movement, StartsFromTheStoredPositionAndRemainder) {
 }
 
 TEST(Movement, PositionAtTheEdgeOfTheRangeWrapsInsteadOfOverflowing) {
-  Entities::Mobs::Creeper creeper;
+  Entities::Mob creeper(50);
   creeper.m_position.x = std::numeric_limits<std::int32_t>::max();
   creeper.m_velocity.x = 2000;
   creeper.update();

@@ -116,15 +116,15 @@ TEST_F(BoundsTest, EntitiesHaveALimitAndStayWithinTheWorld) {
   away.y = -tooHigh;
   serverSend(away);
   const int extra = 4;
-  for (int id = 3; id <= int(EntityManager::MaxEntities) + 1 + extra; ++id)
+  for (int id = 3; id <= int(EntityModel::MaxEntities) + 1 + extra; ++id)
     serverSend(mob(id, 0, 2048, 0));
   sync();
-  EntityManager& entities = *m_page->entityManager();
-  EXPECT_EQ(entities.size(), EntityManager::MaxEntities);
+  EntityModel& entities = *m_page->entities();
+  EXPECT_EQ(entities.size(), EntityModel::MaxEntities);
   EXPECT_FALSE(entities.contains(2));
   EXPECT_EQ(entities.get(1).m_position.y, 2048);
-  EXPECT_TRUE(entities.contains(int(EntityManager::MaxEntities) + 1));
-  EXPECT_FALSE(entities.contains(int(EntityManager::MaxEntities) + 2));
+  EXPECT_TRUE(entities.contains(int(EntityModel::MaxEntities) + 1));
+  EXPECT_FALSE(entities.contains(int(EntityModel::MaxEntities) + 2));
   tickUntilLine("ignored 1 more entity places outside the world");
   tickUntilLine("ignored 3 more entity spawns beyond the 1024 tracked");
   const Lines lines = m_capture->out();
@@ -139,7 +139,7 @@ TEST_F(BoundsTest, EntitiesHaveALimitAndStayWithinTheWorld) {
   serverSend(mob(5000, 0, 2048, 0));
   sync();
   EXPECT_TRUE(entities.contains(5000));
-  EXPECT_EQ(entities.size(), EntityManager::MaxEntities);
+  EXPECT_EQ(entities.size(), EntityModel::MaxEntities);
 }
 
 } // namespace

@@ -78,6 +78,13 @@ bool PageTest::clientIsQuiet() {
   return unreadBytes() == 0;
 }
 
+void PageTest::drawEntities() { m_page->entityView()->draw(1); }
+
+Ogre::SceneNode* PageTest::entityNode(int id) {
+  drawEntities();
+  return m_page->entityView()->node(id);
+}
+
 void PageTest::nudge() {
   TSPackets::TimeUpdate time;
   time.time = m_page->serverTime();

@@ -19,6 +19,10 @@
 #include "client/GameClient.h"
 #include "core/Game.h"
 
+namespace Ogre {
+class SceneNode;
+}
+
 class PageTest : public PlayedServerTest {
 protected:
   // Configuration sections added to the generated "tessellar.cfg" (the
@@ -50,6 +54,12 @@ protected:
   bool clientIsQuiet();
   // A packet that makes the client flush its queue without answering.
   void nudge();
+
+  // The entities drawn as a frame right after a tick draws them: where the
+  // tick left them.
+  void drawEntities();
+  // The node that shows entity id after such a frame; null when none does.
+  Ogre::SceneNode* entityNode(int id);
 
   static TSPackets::Prechunk prechunk(std::int32_t chunkX, std::int32_t chunkZ, bool load);
 

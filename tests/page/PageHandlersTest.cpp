@@ -5,9 +5,8 @@
 #include <OgreSceneNode.h>
 
 #include "ColumnPacket.h"
-#include "entities/Mobs/Creeper.h"
-#include "entities/Mobs/Unknown.h"
 #include "PageFixture.h"
+#include "entities/Mob.h"
 #include "entities/Named.h"
 
 namespace {
@@ -81,7 +80,7 @@ TEST_F(PageTest, DisconnectKeySendsTheGoodbyeAndDropsTheWorld) {
   EXPECT_EQ(serverReceive<TSPackets::Disconnect>().reason, "disconnect ferrowick");
   EXPECT_FALSE(m_page->connected());
   EXPECT_EQ(m_page->world(), nullptr);
-  EXPECT_EQ(m_page->entityManager(), nullptr);
+  EXPECT_EQ(m_page->entities(), nullptr);
 }
 
 TEST_F(PageTest, SecondConnectStartsAnEmptyWorldWithoutGhosts) {
@@ -98,8 +97,9 @@ TEST_F(PageTest, SecondConnectStartsAnEmptyWorldWithoutGhosts) {
   serverSend(mob);
   pumpUntil([&] {
     m_page->world()->update();
-    return m_page->entityManager()->contains(5) && m_page->world()->view().chunkObject(chunk);
+    return m_page->entities()->contains(5) && m_page->world()->view().chunkObject(chunk);
   });
+  drawEntities();
   EXPECT_EQ(root->numChildren(), emptyScene + 2);
 
   // "8" while connected says goodbye to the server first.
@@ -109,7 +109,7 @@ TEST_F(PageTest, SecondConnectStartsAnEmptyWorldWithoutGhosts) {
   playLogIn();
   ASSERT_NE(m_page->world(), nullptr);
   EXPECT_FALSE(m_page->world()->model().isLoaded(chunk));
-  EXPECT_EQ(m_page->entityManager()->size(), 0u);
+  EXPECT_EQ(m_page->entities()->size(), 0u);
   // The old chunk's object and the old mob's mesh went with their owners.
   EXPECT_EQ(root->numChildren(), emptyScene);
   serverSend(prechunk(chunk.x, chunk.z, true));
@@ -247,10 +247,10 @@ TEST_F(PageTest, EntitiesFollowSpawnMoveAndDestroy) {
   serverSend(last);
   pumpUntil([&] { return m_page->serverTime() == 777; });
 
-  EntityManager& entities = *m_page->entityManager();
+  EntityModel& entities = *m_page->entities();
   EXPECT_EQ(entities.size(), 2u);
   EXPECT_FALSE(entities.contains(1));
-  auto& unknown = dynamic_cast<Entities::Mobs::Unknown&>(entities.get(2));
+  auto& unknown = dynamic_cast<Entities::Mob&>(entities.get(2));
   EXPECT_EQ(unknown.m_mobType, 90);
   EXPECT_EQ(unknown.m_position.x, 317);
   auto& named = dynamic_cast<Entities::Named&>(entities.get(3));
@@ -258,9 +258,10 @@ TEST_F(PageTest, EntitiesFollowSpawnMoveAndDestroy) {
   EXPECT_EQ(named.m_equipmentItems[0], 277);
   entities.update();
   EXPECT_EQ(unknown.m_position.x, 318);
-  ASSERT_NE(unknown.m_sceneNode, nullptr);
-  EXPECT_EQ(unknown.m_sceneNode->getPosition(), Ogre::Vector3(318 / 32.0f, 64, -2));
-  EXPECT_EQ(unknown.m_sceneNode->getScale(), Ogre::Vector3(0.01f, 0.01f, 0.01f));
+  const Ogre::SceneNode* node = entityNode(2);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->getPosition(), Ogre::Vector3(318 / 32.0f, 64, -2));
+  EXPECT_EQ(node->getScale(), Ogre::Vector3(0.01f, 0.01f, 0.01f));
   EXPECT_TRUE(m_capture->err().empty());
 }
 
@@ -287,10 +288,10 @@ TEST_F(PageTest, MovesAtTheEdgeOfTheRangeWrap) {
   step.yaw = 64;
   serverSend(step);
   pumpUntil([&] {
-    EntityManager& entities = *m_page->entityManager();
+    EntityModel& entities = *m_page->entities();
     return entities.contains(9) && entities.get(9).m_yaw == 64;
   });
-  const Entities::Movable& entity = m_page->entityManager()->get(9);
+  const Entities::Movable& entity = m_page->entities()->get(9);
   EXPECT_EQ(entity.m_position.x, std::numeric_limits<int>::min());
   EXPECT_EQ(entity.m_position.y, 2047);
   EXPECT_EQ(entity.m_position.z, std::numeric_limits<int>::max());

@@ -30,9 +30,15 @@ protected:
     m_root = m_page->shell().cameraNode()->getParentSceneNode();
   }
 
-  EntityManager& entities() { return *m_page->entityManager(); }
+  EntityModel& entities() { return *m_page->entities(); }
+  // A tick of the entities and the frame after it.
+  void tick() {
+    entities().update();
+    drawEntities();
+  }
 
   Picture show() {
+    drawEntities();
     m_page->shell().update(true);
     return Picture(*m_page->shell().window());
   }
@@ -48,7 +54,7 @@ protected:
     pickup.z = static_cast<std::int32_t>(at.z * 32);
     serverSend(pickup);
     ASSERT_TRUE(pumpUntil([&] { return entities().contains(id); }));
-    entities().update();
+    tick();
   }
 
   void collect(int item, int collector) {
@@ -81,7 +87,7 @@ TEST_F(Pickups, PickedUpItemsFlyToThePlayerAndLeaveThePicture) {
   spawnItem(40, 4, place);
   EXPECT_GT(show().differing(empty, around(place)), 100) << "the item is drawn";
   EXPECT_EQ(m_root->numChildren(), emptyScene + 1);
-  const Ogre::SceneNode* node = entities().get(40).m_sceneNode;
+  const Ogre::SceneNode* node = entityNode(40);
   const Ogre::Vector3 lying = node->getPosition();
 
   collect(40, PlayerId);
@@ -90,12 +96,12 @@ TEST_F(Pickups, PickedUpItemsFlyToThePlayerAndLeaveThePicture) {
   EXPECT_TRUE(m_capture->mentions("The item may now start flying towards you: 40"));
   for (int update = 0; update < Entities::Item::FlightUpdates; ++update) {
     const float before = node->getPosition().z;
-    entities().update();
+    tick();
     EXPECT_GT(node->getPosition().z, before) << "towards the player, update " << update;
   }
   EXPECT_NEAR(node->getPosition().z, 12, 0.05f) << "at the player";
   EXPECT_GT(node->getPosition().y, lying.y) << "at the middle of the body";
-  entities().update();
+  tick();
   EXPECT_EQ(entities().flying(), 0u);
   EXPECT_EQ(m_root->numChildren(), emptyScene);
   EXPECT_EQ(show().differing(empty, around(place)), 0) << "the item is no longer drawn";
@@ -114,6 +120,7 @@ TEST_F(Pickups, CollectsOfUntrackedEntitiesAreHarmless) {
   collect(41, 999);
   EXPECT_FALSE(entities().contains(41));
   EXPECT_EQ(entities().flying(), 0u) << "gone at once, with nowhere to fly to";
+  drawEntities();
   EXPECT_EQ(m_root->numChildren(), emptyScene);
 
   TSPackets::MobSpawn mob;
@@ -128,7 +135,7 @@ TEST_F(Pickups, CollectsOfUntrackedEntitiesAreHarmless) {
   EXPECT_TRUE(entities().contains(5)) << "a mob is no item";
 
   spawnItem(42, 8, Ogre::Vector3(0, 64, 0));
-  const Ogre::SceneNode* node = entities().get(42).m_sceneNode;
+  const Ogre::SceneNode* node = entityNode(42);
   collect(42, 5);
   TSPackets::DestroyEntity destroy;
   destroy.entityId = 42;
@@ -136,11 +143,11 @@ TEST_F(Pickups, CollectsOfUntrackedEntitiesAreHarmless) {
   sync();
   EXPECT_EQ(entities().flying(), 1u) << "the destroy after the collect leaves the flight";
   for (int update = 0; update < Entities::Item::FlightUpdates; ++update)
-    entities().update();
+    tick();
   EXPECT_TRUE(node->getPosition().positionEquals(
       Ogre::Vector3(3, 64.75f + Entities::Item::Lift, -2), 1e-4f))
       << node->getPosition();
-  entities().update();
+  tick();
   EXPECT_EQ(m_root->numChildren(), emptyScene + 1) << "the mob's node alone";
 
   spawnItem(43, 1, Ogre::Vector3(0, 64, 0));
@@ -148,6 +155,7 @@ TEST_F(Pickups, CollectsOfUntrackedEntitiesAreHarmless) {
   serverSend(destroy);
   sync();
   EXPECT_FALSE(entities().contains(43));
+  drawEntities();
   EXPECT_EQ(m_root->numChildren(), emptyScene + 1);
   EXPECT_TRUE(m_page->connected());
   EXPECT_TRUE(m_capture->err().empty()) << testing::PrintToString(m_capture->err());

@@ -107,7 +107,7 @@ protected:
     pumpUntil([&] { return m_page->inventory().openWindow().has_value(); });
     pressKey(OIS::KC_3);
     ASSERT_TRUE(m_page->world()->model().isLoaded({0, 0, 0}));
-    ASSERT_TRUE(m_page->entityManager()->contains(5));
+    ASSERT_TRUE(m_page->entities()->contains(5));
     ASSERT_FALSE(m_page->inventory().hotbar(2).empty());
     ASSERT_EQ(m_page->inventory().held(), 2);
     ASSERT_TRUE(m_page->health().known());
@@ -130,7 +130,7 @@ TEST_F(PlayLife, NothingOfTheLastPlayStaysBehind) {
   fillThePlay();
   respawnElsewhere();
   EXPECT_FALSE(m_page->world()->model().isLoaded({0, 0, 0}));
-  EXPECT_EQ(m_page->entityManager()->size(), 0u);
+  EXPECT_EQ(m_page->entities()->size(), 0u);
   EXPECT_FALSE(m_page->inventory().shown());
   EXPECT_FALSE(m_page->inventory().hotbar(2).empty()) << "the items stay with the player";
   EXPECT_EQ(m_page->health().health(), 14);
@@ -143,7 +143,7 @@ TEST_F(PlayLife, NothingOfTheLastPlayStaysBehind) {
   acceptConnection();
   playLogIn();
   EXPECT_FALSE(m_page->world()->model().isLoaded({0, 0, 0}));
-  EXPECT_EQ(m_page->entityManager()->size(), 0u);
+  EXPECT_EQ(m_page->entities()->size(), 0u);
   EXPECT_FALSE(m_page->inventory().shown());
   EXPECT_TRUE(m_page->inventory().hotbar(2).empty());
   EXPECT_EQ(m_page->inventory().held(), 0) << "a new server knows of no held slot";

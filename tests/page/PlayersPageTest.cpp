@@ -81,7 +81,7 @@ protected:
     spawn.y = static_cast<std::int32_t>(feet.y * 32);
     spawn.z = static_cast<std::int32_t>(feet.z * 32);
     serverSend(spawn);
-    EntityManager& entities = *m_page->entityManager();
+    EntityModel& entities = *m_page->entities();
     EXPECT_TRUE(pumpUntil([&] { return entities.contains(id); }));
     entities.update();
     return dynamic_cast<Entities::Named&>(entities.get(id));
@@ -89,6 +89,7 @@ protected:
 
   // The frame as the camera stands now.
   Picture show() {
+    drawEntities();
     m_page->world()->cull();
     m_page->shell().update(true);
     return Picture(*m_page->shell().window());
@@ -153,18 +154,22 @@ TEST_F(PlayersInView, NamesLeaveWithTheirPlayers) {
   TSPackets::DestroyEntity gone;
   gone.entityId = 1;
   serverSend(gone);
-  ASSERT_TRUE(pumpUntil([&] { return !m_page->entityManager()->contains(1); }));
+  ASSERT_TRUE(pumpUntil([&] { return !m_page->entities()->contains(1); }));
   EXPECT_EQ(show().count(above(nameAt(bob)), isWhite), 0);
 }
 
-Ogre::Quaternion boneTurn(const Entities::Named& player, const char* bone) {
-  auto* mesh = static_cast<Ogre::Entity*>(player.m_sceneNode->getAttachedObject(0));
+Ogre::Entity* modelOf(Ogre::SceneNode* node) {
+  return static_cast<Ogre::Entity*>(node->getAttachedObject(0));
+}
+
+Ogre::Quaternion boneTurn(Ogre::SceneNode* player, const char* bone) {
+  auto* mesh = modelOf(player);
   const Ogre::Bone* part = mesh->getSkeleton()->getBone(bone);
   return part->getInitialOrientation().Inverse() * part->getOrientation();
 }
 
 // Forward is a negative turn about the model's x axis.
-float forwardDegrees(const Entities::Named& player, const char* bone) {
+float forwardDegrees(Ogre::SceneNode* player, const char* bone) {
   const Ogre::Quaternion turn = boneTurn(player, bone);
   Ogre::Radian angle;
   Ogre::Vector3 axis;
@@ -186,30 +191,32 @@ TEST_F(PlayersInView, ThePlayerModelWalksAndLooks) {
     walk.pitch = 32;
     serverSend(walk);
     ASSERT_TRUE(pumpUntil([&] { return bob.m_position.z == 12 * 32 + 6 * (step + 1); }));
-    m_page->entityManager()->update();
-    const float left = forwardDegrees(bob, "leftLeg");
-    EXPECT_NEAR(forwardDegrees(bob, "rightLeg"), -left, 1e-3f);
-    EXPECT_NEAR(forwardDegrees(bob, "leftArm"), -0.75f * left, 1e-3f);
-    EXPECT_NEAR(forwardDegrees(bob, "rightArm"), 0.75f * left, 1e-3f);
+    m_page->entities()->update();
+    Ogre::SceneNode* node = entityNode(1);
+    const float left = forwardDegrees(node, "leftLeg");
+    EXPECT_NEAR(forwardDegrees(node, "rightLeg"), -left, 1e-3f);
+    EXPECT_NEAR(forwardDegrees(node, "leftArm"), -0.75f * left, 1e-3f);
+    EXPECT_NEAR(forwardDegrees(node, "rightArm"), 0.75f * left, 1e-3f);
     widest = std::max(widest, std::fabs(left));
   }
   EXPECT_GT(widest, 20);
-  auto* mesh = static_cast<Ogre::Entity*>(bob.m_sceneNode->getAttachedObject(0));
+  auto* mesh = modelOf(entityNode(1));
   const Ogre::Vector3 face = mesh->getSkeleton()->getBone("head")->getOrientation() *
                              Ogre::Vector3::UNIT_Z;
   EXPECT_TRUE(face.positionEquals(Ogre::Vector3(0, -std::sqrt(0.5f), std::sqrt(0.5f)), 1e-4f))
       << "looking down by 45 degrees: " << face;
 
   for (int still = 0; still < 40; ++still)
-    m_page->entityManager()->update();
+    m_page->entities()->update();
   for (const char* limb : {"leftLeg", "rightLeg", "leftArm", "rightArm"})
-    EXPECT_TRUE(boneTurn(bob, limb).equals(Ogre::Quaternion::IDENTITY, Ogre::Degree(0.01f)))
+    EXPECT_TRUE(
+        boneTurn(entityNode(1), limb).equals(Ogre::Quaternion::IDENTITY, Ogre::Degree(0.01f)))
         << limb;
 }
 
 // What hangs from the player model's bones: the item in its hand, or none.
-Ogre::Entity* heldItem(const Entities::Named& player) {
-  auto* model = static_cast<Ogre::Entity*>(player.m_sceneNode->getAttachedObject(0));
+Ogre::Entity* heldItem(Ogre::SceneNode* player) {
+  auto* model = modelOf(player);
   const auto& attached = model->getAttachedObjects();
   return attached.empty() ? nullptr : static_cast<Ogre::Entity*>(attached.front());
 }
@@ -237,11 +244,11 @@ TEST_F(PlayersInView, TheHandShowsTheItemHeld) {
   spawn.z = 11 * 32;
   spawn.currentItem = 8;
   serverSend(spawn);
-  EntityManager& entities = *m_page->entityManager();
+  EntityModel& entities = *m_page->entities();
   ASSERT_TRUE(pumpUntil([&] { return entities.contains(4); }));
   entities.update();
   auto& dave = dynamic_cast<Entities::Named&>(entities.get(4));
-  Ogre::Entity* water = heldItem(dave);
+  Ogre::Entity* water = heldItem(entityNode(4));
   ASSERT_NE(water, nullptr);
   const Ogre::Vector3 hand = water->getWorldBoundingBox(true).getCenter();
   EXPECT_LT(hand.y, 6 + 1.0f) << "at the hand, below the shoulder";
@@ -255,14 +262,14 @@ TEST_F(PlayersInView, TheHandShowsTheItemHeld) {
   serverSend(equipment(4, 0, 277));
   ASSERT_TRUE(pumpUntil([&] { return dave.m_equipmentItems[0] == 277; }));
   EXPECT_EQ(dave.m_equipmentItems[1], 310);
-  Ogre::Entity* tool = heldItem(dave);
+  Ogre::Entity* tool = heldItem(entityNode(4));
   ASSERT_NE(tool, nullptr);
   EXPECT_LT(tool->getParentNode()->getScale().x, 0.5f) << "a flat square";
   EXPECT_EQ(show().count(around, isBlue), 0);
 
   serverSend(equipment(4, 0, 0));
   ASSERT_TRUE(pumpUntil([&] { return dave.m_equipmentItems[0] == 0; }));
-  EXPECT_EQ(heldItem(dave), nullptr);
+  EXPECT_EQ(heldItem(entityNode(4)), nullptr);
 
   // A mob has no hand to show it in.
   TSPackets::MobSpawn creeper;
@@ -273,7 +280,7 @@ TEST_F(PlayersInView, TheHandShowsTheItemHeld) {
   serverSend(equipment(5, 0, 1));
   serverSend(equipment(4, 0, 3));
   ASSERT_TRUE(pumpUntil([&] { return dave.m_equipmentItems[0] == 3; }));
-  EXPECT_NE(heldItem(dave), nullptr);
+  EXPECT_NE(heldItem(entityNode(4)), nullptr);
   TSPackets::DestroyEntity gone;
   gone.entityId = 4;
   serverSend(gone);

@@ -192,7 +192,7 @@ TEST_F(Items, DeathScreenRespawnsAndOnlyANewDimensionClearsTheWorld) {
     mob.metadata = {0x7F};
     serverSend(mob);
     ASSERT_TRUE(pumpUntil([&] {
-      return m_page->world()->model().chunks().size() == 1 && m_page->entityManager()->contains(5);
+      return m_page->world()->model().chunks().size() == 1 && m_page->entities()->contains(5);
     }));
     sendHealth(20);
     const Picture alive = frame();
@@ -218,7 +218,7 @@ TEST_F(Items, DeathScreenRespawnsAndOnlyANewDimensionClearsTheWorld) {
     EXPECT_TRUE(m_page->health().known()) << "the hearts stay";
     EXPECT_EQ(m_page->health().health(), 20);
     EXPECT_EQ(m_page->world()->model().chunks().size(), c.worldKept ? 1u : 0u);
-    EXPECT_EQ(m_page->entityManager()->contains(5), c.worldKept);
+    EXPECT_EQ(m_page->entities()->contains(5), c.worldKept);
     const Picture reborn = frame();
     EXPECT_LT(reborn.differing(alive, middle), 2000) << "no death screen";
 

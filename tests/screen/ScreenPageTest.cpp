@@ -406,15 +406,14 @@ TEST_F(Screen, CommandLineNamesTheServerAndThePlayer) {
   EXPECT_EQ(serverReceive<TSPackets::HandShake>().connectionHash, "Zed");
 }
 
-Ogre::Vector3 faceOf(const Entities::Movable& entity) {
-  return entity.m_sceneNode->getOrientation() * Ogre::Vector3::UNIT_Z;
+Ogre::Vector3 faceOf(const Ogre::SceneNode* entity) {
+  return entity->getOrientation() * Ogre::Vector3::UNIT_Z;
 }
 
-Ogre::Vector3 headFaceOf(const Entities::Movable& entity) {
-  auto* mesh = static_cast<Ogre::Entity*>(entity.m_sceneNode->getAttachedObject(0));
+Ogre::Vector3 headFaceOf(Ogre::SceneNode* entity) {
+  auto* mesh = static_cast<Ogre::Entity*>(entity->getAttachedObject(0));
   const Ogre::Bone* head = mesh->getSkeleton()->getBone("head");
-  return entity.m_sceneNode->getOrientation() * head->_getDerivedOrientation() *
-         Ogre::Vector3::UNIT_Z;
+  return entity->getOrientation() * head->_getDerivedOrientation() * Ogre::Vector3::UNIT_Z;
 }
 
 // The protocol's look: yaw 64 of 256 faces -x, a positive pitch looks down.
@@ -432,14 +431,15 @@ TEST_F(Screen, EntitiesFaceTheirLookAndTiltTheirHeads) {
   ball.entityId = 2;
   ball.mobType = 90;
   serverSend(ball);
-  ASSERT_TRUE(pumpUntil([&] { return m_page->entityManager()->contains(2); }));
+  ASSERT_TRUE(pumpUntil([&] { return m_page->entities()->contains(2); }));
   tick();
-  EntityManager& entities = *m_page->entityManager();
+  EntityModel& entities = *m_page->entities();
+  const EntityView& view = *m_page->entityView();
   const float half = std::sqrt(0.5f);
-  EXPECT_TRUE(faceOf(entities.get(1)).positionEquals(Ogre::Vector3(-1, 0, 0), 1e-4f));
-  EXPECT_TRUE(faceOf(entities.get(2)).positionEquals(Ogre::Vector3(-1, 0, 0), 1e-4f));
-  EXPECT_TRUE(headFaceOf(entities.get(1)).positionEquals(Ogre::Vector3(-half, -half, 0), 1e-4f))
-      << headFaceOf(entities.get(1));
+  EXPECT_TRUE(faceOf(view.node(1)).positionEquals(Ogre::Vector3(-1, 0, 0), 1e-4f));
+  EXPECT_TRUE(faceOf(view.node(2)).positionEquals(Ogre::Vector3(-1, 0, 0), 1e-4f));
+  EXPECT_TRUE(headFaceOf(view.node(1)).positionEquals(Ogre::Vector3(-half, -half, 0), 1e-4f))
+      << headFaceOf(view.node(1));
 
   TSPackets::EntityLook look;
   look.entityId = 1;
@@ -448,10 +448,10 @@ TEST_F(Screen, EntitiesFaceTheirLookAndTiltTheirHeads) {
   serverSend(look);
   ASSERT_TRUE(pumpUntil([&] { return entities.get(1).m_pitch == -16; }));
   tick();
-  EXPECT_TRUE(faceOf(entities.get(1)).positionEquals(Ogre::Vector3(0, 0, 1), 1e-4f));
+  EXPECT_TRUE(faceOf(view.node(1)).positionEquals(Ogre::Vector3(0, 0, 1), 1e-4f));
   const Ogre::Vector3 up(0, std::sin(Ogre::Math::PI / 8), std::cos(Ogre::Math::PI / 8));
-  EXPECT_TRUE(headFaceOf(entities.get(1)).positionEquals(up, 1e-4f))
-      << headFaceOf(entities.get(1));
+  EXPECT_TRUE(headFaceOf(view.node(1)).positionEquals(up, 1e-4f))
+      << headFaceOf(view.node(1));
 }
 
 // A square of one terrain picture (four blocks) in front of the camera,

@@ -10,8 +10,8 @@
 #include <OgreRoot.h>
 
 #include "EntityMeshes.h"
-#include "TerrainImages.h"
 #include "ItemPictures.h"
+#include "TerrainImages.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
