@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "BlockSight.h"
 #include "BlockSurfaces.h"
 #include "SurfaceCrossings.h"
+#include "blocks/BlockTable.h"
 #include "vox/MarchingCubes.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "BlockLayers.h"
-#include "BlockSight.h"
+#include "blocks/BlockTable.h"
 #include "inventory/ItemCatalogue.h"
-#include "world/BlockKinds.h"
 
 namespace {
 
@@ -138,27 +138,101 @@ const Facts& factsOf(int id) {
   return Unknown;
 }
 
-std::string_view nameOf(int id) {
-  const ItemEntry* entry = ItemCatalogue::find(static_cast<std::int16_t>(id));
-  return entry ? entry->name : std::string_view();
-}
-
 TEST(BlockTableTest, EveryTypeKeepsItsKindDigTimePictureSightAndName) {
   for (int id = 0; id <= 255; ++id) {
     SCOPED_TRACE(id);
     const auto type = static_cast<std::uint8_t>(id);
     const Facts& expected = factsOf(id);
-    const BlockInfo& info = blockInfo(type);
-    EXPECT_EQ(info.kind, expected.kind);
+    const BlockRow& row = blockRow(type);
+    EXPECT_EQ(row.kind, expected.kind);
     EXPECT_EQ(isSolid(type), expected.kind == K::Solid);
     EXPECT_EQ(isFluid(type), expected.kind == K::Water || expected.kind == K::Lava);
-    EXPECT_EQ(info.digTicks, expected.digTicks);
+    EXPECT_EQ(row.digTicks, expected.digTicks);
     // Only the world's floor resists every hand.
-    EXPECT_EQ(info.unbreakable, id == 7);
+    EXPECT_EQ(row.unbreakable, id == 7);
     EXPECT_EQ(layerOfBlockType(type), expected.layer);
-    EXPECT_EQ(blockSight(type), expected.sight);
-    EXPECT_EQ(nameOf(id), expected.name);
+    // Every block shows one picture all round.
+    EXPECT_EQ(unsigned(row.pictures.top), expected.layer);
+    EXPECT_EQ(unsigned(row.pictures.side), expected.layer);
+    EXPECT_EQ(unsigned(row.pictures.bottom), expected.layer);
+    EXPECT_EQ(row.sight, expected.sight);
+    EXPECT_EQ(isOpaque(type), expected.sight == S::Opaque);
+    EXPECT_EQ(isSeeThrough(type), expected.sight == S::SeeThrough);
+    EXPECT_EQ(row.itemName, expected.name);
+    const ItemEntry* entry = ItemCatalogue::find(static_cast<std::int16_t>(id));
+    EXPECT_EQ(entry ? entry->name : std::string_view(), expected.name);
   }
+}
+
+bool known(int id) { return &factsOf(id) != &Unknown; }
+
+// The unknown row gives no light and stops it, and sounds of nothing; known
+// types are named and, but for air, sound of something.
+TEST(BlockTableTest, KnownTypesAreNamedAndOthersHaveTheUnknownRow) {
+  for (int id = 0; id <= 255; ++id) {
+    SCOPED_TRACE(id);
+    const BlockRow& row = blockRow(static_cast<std::uint8_t>(id));
+    EXPECT_EQ(row.name.empty(), !known(id));
+    EXPECT_EQ(row.material == BlockMaterial::None, id == 0 || !known(id));
+    EXPECT_LE(row.lightGiven, MaxLight);
+    EXPECT_LE(row.lightDimmed, MaxLight);
+    if (!known(id)) {
+      EXPECT_EQ(row.lightGiven, 0);
+      EXPECT_EQ(row.lightDimmed, MaxLight);
+    }
+  }
+}
+
+struct Light {
+  int id;
+  bool gives;
+  bool letsThrough;
+};
+
+TEST(BlockTableTest, LightSourcesAndBlocksThatLetLightThrough) {
+  constexpr Light Cases[] = {
+      {0, false, true},   // air
+      {1, false, false},  // stone
+      {2, false, false},  // grass
+      {3, false, false},  // dirt
+      {5, false, false},  // planks
+      {6, false, true},   // sapling
+      {8, false, true},   // water
+      {10, true, false},  // lava
+      {11, true, false},  // still lava
+      {12, false, false}, // sand
+      {18, false, true},  // leaves
+      {20, false, true},  // glass
+      {31, false, true},  // tall grass
+      {37, false, true},  // yellow flower
+      {50, true, true},   // torch
+      {51, true, true},   // fire
+      {59, false, true},  // crops
+      {79, false, true},  // ice
+      {89, true, false},  // glowstone
+      {91, true, false},  // lit pumpkin
+  };
+  for (const Light& light : Cases) {
+    SCOPED_TRACE(light.id);
+    const BlockRow& row = blockRow(static_cast<std::uint8_t>(light.id));
+    EXPECT_EQ(row.lightGiven > 0, light.gives);
+    EXPECT_EQ(row.lightDimmed < MaxLight, light.letsThrough);
+  }
+  // Air and glass take nothing from the light; water dims it.
+  EXPECT_EQ(blockRow(0).lightDimmed, 0);
+  EXPECT_EQ(blockRow(20).lightDimmed, 0);
+  EXPECT_GT(blockRow(8).lightDimmed, 0);
+}
+
+TEST(BlockTableTest, MaterialsOfTheBlocksThatSoundOfEach) {
+  using M = BlockMaterial;
+  constexpr std::pair<int, BlockMaterial> Cases[] = {
+      {0, M::None},  {1, M::Stone},  {5, M::Wood},   {13, M::Gravel}, {2, M::Grass},
+      {3, M::Grass}, {12, M::Sand},  {20, M::Glass}, {35, M::Cloth},  {80, M::Snow},
+      {8, M::Water}, {42, M::Metal}, {36, M::None},
+  };
+  for (const auto& [id, material] : Cases)
+    EXPECT_EQ(blockRow(static_cast<std::uint8_t>(id)).material, material) << id;
 }
 
 } // namespace

@@ -13,10 +13,10 @@
 #include <variant>
 #include <vector>
 
-#include "BlockSight.h"
 #include "CapturedTerrain.h"
 #include "ModelFixture.h"
 #include "SurfaceCrossings.h"
+#include "blocks/BlockTable.h"
 #include "world/ChunkPackets.h"
 
 namespace {
