@@ -159,8 +159,7 @@ TEST(BlockTableTest, EveryTypeKeepsItsKindDigTimePictureSightAndName) {
     EXPECT_EQ(isOpaque(type), expected.sight == S::Opaque);
     EXPECT_EQ(isSeeThrough(type), expected.sight == S::SeeThrough);
     EXPECT_EQ(row.itemName, expected.name);
-    const ItemEntry* entry = ItemCatalogue::find(static_cast<std::int16_t>(id));
-    EXPECT_EQ(entry ? entry->name : std::string_view(), expected.name);
+    EXPECT_EQ(ItemCatalogue::name(static_cast<std::int16_t>(id)), expected.name);
   }
 }
 
