@@ -4,7 +4,7 @@
 // The two marching-cubes surfaces of a box of blocks, from a density grid
 // whose materials hold the block types (densities are set here):
 //
-// - the opaque surface wraps the opaque blocks (BlockSight.h); air and
+// - the opaque surface wraps the opaque blocks (blocks/BlockTable.h); air and
 //   see-through blocks are open to it, so the lake bed and the rock behind a
 //   window are part of it;
 // - the see-through surface wraps the see-through blocks, less the faces

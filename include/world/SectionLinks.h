@@ -1,10 +1,10 @@
 #ifndef WORLD_SECTION_LINKS_H
 #define WORLD_SECTION_LINKS_H
 
-// Which faces of a 16-block cube section of a column its open blocks (air and
-// see-through blocks, BlockSight.h) join: a line of sight that enters the
-// section through one face can only leave through a face that open blocks
-// inside the section join to it.
+// Which faces of a 16-block cube section of a column its open blocks (air
+// and see-through blocks, blocks/BlockTable.h) join: a line of sight that
+// enters the section through one face can only leave through a face that
+// open blocks inside the section join to it.
 
 #include <array>
 #include <cstdint>

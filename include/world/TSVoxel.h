@@ -3,13 +3,13 @@
 
 #include <cstdint>
 
-#include "world/BlockSight.h"
+#include "blocks/BlockTable.h"
 
 // The world's voxel: a block type (0 is air) and a byte that is always 0.
 // Density follows from the type alone: 2 for opaque types, 0 for air and
-// see-through types (BlockSight.h), threshold 1, so the terrain's surface
-// lies halfway between an opaque block and its open neighbour, and the lake
-// bed or the rock behind a pane of glass is part of it.
+// see-through types (blocks/BlockTable.h), threshold 1, so the terrain's
+// surface lies halfway between an opaque block and its open neighbour, and
+// the lake bed or the rock behind a pane of glass is part of it.
 struct TSVoxel {
   using DensityType = std::uint8_t;
   using MaterialType = std::uint8_t;
@@ -20,7 +20,7 @@ struct TSVoxel {
   constexpr TSVoxel() = default;
   constexpr explicit TSVoxel(std::uint8_t type) : m_type(type) {}
 
-  constexpr DensityType getDensity() const { return isOpaque(m_type) ? 2 : 0; }
+  DensityType getDensity() const { return isOpaque(m_type) ? 2 : 0; }
   constexpr MaterialType getMaterial() const { return m_type; }
   // Density cannot be set apart from the type.
   constexpr void setDensity(DensityType) {}

@@ -21,8 +21,7 @@ SlotView slotView(const ItemStack& stack) {
 }
 
 std::string itemName(const ItemStack& stack) {
-  const ItemEntry* entry = stack.empty() ? nullptr : ItemCatalogue::find(stack.itemId);
-  return entry ? std::string(entry->name) : std::string();
+  return stack.empty() ? std::string() : std::string(ItemCatalogue::name(stack.itemId));
 }
 
 } // namespace Client

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <iterator>
 
+#include "blocks/BlockTable.h"
+
 namespace {
 
 using S = ItemShape;
+
+// Item ids below this are block types, named by the block table.
+constexpr std::int16_t BlockTypes = 256;
 
 constexpr std::uint32_t Wood = 0x8A6A3A;
 constexpr std::uint32_t Stone = 0x8C8C8C;
@@ -14,50 +19,9 @@ constexpr std::uint32_t Gold = 0xF2D13C;
 constexpr std::uint32_t Diamond = 0x5CE8E0;
 constexpr std::uint32_t Leather = 0x9C5A32;
 
-// Blocks first, then the items; the order of the items is the order of
-// their pictures in the sheet.
+// The items that are not blocks, in the order of their pictures in the
+// sheet.
 const ItemEntry Entries[] = {
-    {1, "Stone", S::Unknown, 0, 0},
-    {2, "Grass", S::Unknown, 0, 0},
-    {3, "Dirt", S::Unknown, 0, 0},
-    {4, "Cobblestone", S::Unknown, 0, 0},
-    {5, "Wooden Planks", S::Unknown, 0, 0},
-    {6, "Sapling", S::Unknown, 0, 0},
-    {7, "Bedrock", S::Unknown, 0, 0},
-    {8, "Water", S::Unknown, 0, 0},
-    {9, "Still Water", S::Unknown, 0, 0},
-    {10, "Lava", S::Unknown, 0, 0},
-    {11, "Still Lava", S::Unknown, 0, 0},
-    {12, "Sand", S::Unknown, 0, 0},
-    {13, "Gravel", S::Unknown, 0, 0},
-    {14, "Gold Ore", S::Unknown, 0, 0},
-    {15, "Iron Ore", S::Unknown, 0, 0},
-    {16, "Coal Ore", S::Unknown, 0, 0},
-    {17, "Wood", S::Unknown, 0, 0},
-    {18, "Leaves", S::Unknown, 0, 0},
-    {20, "Glass", S::Unknown, 0, 0},
-    {21, "Lapis Ore", S::Unknown, 0, 0},
-    {24, "Sandstone", S::Unknown, 0, 0},
-    {35, "Wool", S::Unknown, 0, 0},
-    {41, "Gold Block", S::Unknown, 0, 0},
-    {42, "Iron Block", S::Unknown, 0, 0},
-    {44, "Slab", S::Unknown, 0, 0},
-    {45, "Bricks", S::Unknown, 0, 0},
-    {47, "Bookshelf", S::Unknown, 0, 0},
-    {48, "Mossy Cobblestone", S::Unknown, 0, 0},
-    {49, "Obsidian", S::Unknown, 0, 0},
-    {50, "Torch", S::Unknown, 0, 0},
-    {54, "Chest", S::Unknown, 0, 0},
-    {56, "Diamond Ore", S::Unknown, 0, 0},
-    {57, "Diamond Block", S::Unknown, 0, 0},
-    {58, "Workbench", S::Unknown, 0, 0},
-    {61, "Furnace", S::Unknown, 0, 0},
-    {73, "Redstone Ore", S::Unknown, 0, 0},
-    {78, "Snow", S::Unknown, 0, 0},
-    {79, "Ice", S::Unknown, 0, 0},
-    {80, "Snow Block", S::Unknown, 0, 0},
-    {82, "Clay", S::Unknown, 0, 0},
-    {87, "Netherrack", S::Unknown, 0, 0},
     {256, "Iron Shovel", S::Shovel, Iron, Wood},
     {257, "Iron Pickaxe", S::Pickaxe, Iron, Wood},
     {258, "Iron Axe", S::Axe, Iron, Wood},
@@ -132,26 +96,21 @@ const ItemEntry* ItemCatalogue::begin() { return std::begin(Entries); }
 const ItemEntry* ItemCatalogue::end() { return std::end(Entries); }
 
 const ItemEntry* ItemCatalogue::find(std::int16_t itemId) {
-  for (const ItemEntry& entry : Entries)
-    if (entry.itemId == itemId)
-      return &entry;
-  return nullptr;
+  const ItemEntry* entry = std::find_if(std::begin(Entries), std::end(Entries),
+                                        [itemId](const ItemEntry& e) { return e.itemId == itemId; });
+  return entry == std::end(Entries) ? nullptr : entry;
+}
+
+std::string_view ItemCatalogue::name(std::int16_t itemId) {
+  if (itemId >= 0 && itemId < BlockTypes)
+    return blockRow(static_cast<std::uint8_t>(itemId)).itemName;
+  const ItemEntry* entry = find(itemId);
+  return entry ? entry->name : std::string_view();
 }
 
 int ItemCatalogue::pictureCell(std::int16_t itemId) {
-  int cell = 1;
-  for (const ItemEntry& entry : Entries) {
-    if (entry.shape == ItemShape::Unknown)
-      continue;
-    if (entry.itemId == itemId)
-      return cell;
-    ++cell;
-  }
-  return 0;
+  const ItemEntry* entry = find(itemId);
+  return entry ? static_cast<int>(entry - std::begin(Entries)) + 1 : 0;
 }
 
-int ItemCatalogue::pictureCells() {
-  return 1 + static_cast<int>(std::count_if(std::begin(Entries), std::end(Entries), [](const ItemEntry& e) {
-           return e.shape != ItemShape::Unknown;
-         }));
-}
+int ItemCatalogue::pictureCells() { return 1 + static_cast<int>(std::size(Entries)); }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "world/BlockKinds.h"
+#include "blocks/BlockTable.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "world/BlockKinds.h"
+#include "blocks/BlockTable.h"
 
 std::vector<Digging::Event> Digging::tick(bool held, const std::optional<AimedBlock>& aimed,
                                           std::uint8_t blockType, bool creative) {
@@ -15,11 +15,11 @@ std::vector<Digging::Event> Digging::tick(bool held, const std::optional<AimedBl
   if (m_target && m_target->block != aimed->block)
     stop();
   if (!m_target) {
-    const BlockInfo& info = blockInfo(blockType);
+    const BlockRow& block = blockRow(blockType);
     m_target = aimed;
     m_ticks = 0;
-    m_needed = info.digTicks;
-    m_unbreakable = info.unbreakable && !creative;
+    m_needed = block.digTicks;
+    m_unbreakable = block.unbreakable && !creative;
     m_finished = false;
     events.push_back({Event::Kind::Started, *aimed});
     if (creative)

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "world/BlockKinds.h"
+#include "blocks/BlockTable.h"
 
 namespace PlayerBody {
 
@@ -83,7 +83,7 @@ Medium mediumOf(const Box& box, const BlockSource& blocks) {
                  const std::optional<std::uint8_t> block = blocks.blockAt(x, y, z);
                  if (!block)
                    return;
-                 const BlockKind kind = blockInfo(*block).kind;
+                 const BlockKind kind = blockRow(*block).kind;
                  if (kind == BlockKind::Lava)
                    medium = Medium::Lava;
                  else if (kind == BlockKind::Water && medium == Medium::Air)

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "blocks/BlockTable.h"
 #include "player/Movement.h"
-#include "world/BlockKinds.h"
 
 namespace Placement {
 

@@ -6,7 +6,7 @@
 
 #include "ColumnPacket.h"
 #include "PageFixture.h"
-#include "world/BlockKinds.h"
+#include "blocks/BlockTable.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ TEST_F(HandPage, HoldingTheDigButtonDigsTheAimedBlock) {
   ticks(1);
   expectDig(0);
   expectSwing();
-  ticks(blockInfo(Stone).digTicks);
+  ticks(blockRow(Stone).digTicks);
   expectDig(2);
   release(OIS::MB_Left);
 }
@@ -105,7 +105,7 @@ TEST_F(HandPage, AnEarlyReleaseSendsNoFinish) {
   press(OIS::MB_Left);
   ticks(2);
   release(OIS::MB_Left);
-  ticks(blockInfo(Stone).digTicks + 5);
+  ticks(blockRow(Stone).digTicks + 5);
   expectDig(0);
   expectSwing();
   press(OIS::MB_Right);

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "SurfaceCrossings.h"
+#include "blocks/BlockTable.h"
 #include "vox/MarchingCubes.h"
-#include "world/BlockSight.h"
 #include "world/BlockSurfaces.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "CapturedTerrain.h"
 #include "ModelFixture.h"
 #include "SurfaceCrossings.h"
-#include "world/BlockSight.h"
+#include "blocks/BlockTable.h"
 #include "world/ChunkPackets.h"
 
 namespace {

@@ -201,8 +201,6 @@ void paint(Sheet& sheet, const ItemEntry& item) {
     sheet.box(13, 6, 19, 11, Rgba{});
     sheet.box(14, 11, 18, 12, second);
     break;
-  case ItemShape::Unknown:
-    break;
   }
 }
 
@@ -226,8 +224,6 @@ void writeItemPictures(const std::string& folder) {
   sheet.select(0);
   paintUnknown(sheet);
   for (const ItemEntry* item = ItemCatalogue::begin(); item != ItemCatalogue::end(); ++item) {
-    if (item->shape == ItemShape::Unknown)
-      continue;
     sheet.select(ItemCatalogue::pictureCell(item->itemId));
     paint(sheet, *item);
   }
