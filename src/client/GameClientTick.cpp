@@ -3,10 +3,9 @@
 // reads the input, shows the screens, places the camera and the entities
 // between the last two ticks, culls the world for that camera and draws.
 
-#include <iostream>
-
 #include "client/GameClient.h"
 #include "client/ProtocolLook.h"
+#include "log/Log.h"
 #include "screens/DeathScreen.h"
 #include "screens/WindowScreen.h"
 #include "screens/WorldScreen.h"
@@ -122,22 +121,20 @@ void GameClient::drawFrame(float progress) {
 
 void GameClient::reportTickTiming(std::chrono::microseconds late,
                                  const Play::TickCosts& costs) const {
-  std::cout << "tick " << m_session->localTick() << " took " << m_lastTickTime.count()
+  logInfo() << "tick " << m_session->localTick() << " took " << m_lastTickTime.count()
             << " us, started " << late.count() << " us late, drew " << costs.meshesDrawn
-            << " chunk meshes, moved the player in " << costs.moveTime.count() << " us"
-            << std::endl;
+            << " chunk meshes, moved the player in " << costs.moveTime.count() << " us";
 }
 
 void GameClient::reportFrameTiming() const {
-  std::cout << "frame " << m_frames << " took " << m_lastFrameTime.count() << " us";
+  LogLine line(LogLevel::Info);
+  line << "frame " << m_frames << " took " << m_lastFrameTime.count() << " us";
   if (m_play) {
     const WorldView& view = m_play->world().view();
-    std::cout << ", culled " << view.culledChunks() << " of " << view.chunkCount()
-              << " chunks, showed " << view.shownSections() << " of " << view.sectionCount()
-              << " sections";
+    line << ", culled " << view.culledChunks() << " of " << view.chunkCount() << " chunks, showed "
+         << view.shownSections() << " of " << view.sectionCount() << " sections";
   }
-  std::cout << ", rendered " << m_shell.window()->getStatistics().triangleCount << " triangles"
-            << std::endl;
+  line << ", rendered " << m_shell.window()->getStatistics().triangleCount << " triangles";
 }
 
 } // namespace Client
