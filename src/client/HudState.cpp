@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstdio>
 #include <iomanip>
-#include <limits>
 #include <sstream>
 #include <utility>
 
 #include "render/LocaleText.h"
 #include "render/Sky.h"
 #include "world/ChunkPosition.h"
+#include "world/WorldBounds.h"
 
 namespace Client {
 
@@ -19,16 +19,6 @@ const std::size_t MaxChatLineBytes = 1024;
 // Far more than a name on a real server; the list's rows cut names at
 // their width anyway.
 const std::size_t MaxListedNameBytes = 64;
-
-// The block a coordinate lies in, held within the 32-bit block range.
-std::int32_t blockOf(double coordinate) {
-  const double block = std::floor(coordinate);
-  if (!(block > std::numeric_limits<std::int32_t>::min()))
-    return std::numeric_limits<std::int32_t>::min();
-  if (!(block < std::numeric_limits<std::int32_t>::max()))
-    return std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(block);
-}
 
 // The time of day as a clock: world time 0 is six in the morning.
 std::string clockTime(std::int64_t worldTime) {
@@ -53,7 +43,8 @@ HudView::Tone hudTone(SessionStatus::Tone tone) {
 } // namespace
 
 std::vector<std::string> infoLines(const InfoPanel& panel) {
-  const ChunkPosition chunk = chunkOfBlock(blockOf(panel.x), blockOf(panel.y), blockOf(panel.z));
+  const ChunkPosition chunk = chunkOfBlock(
+      WorldBounds::blockOf(panel.x), WorldBounds::blockOf(panel.y), WorldBounds::blockOf(panel.z));
   std::ostringstream position, look, frames, tick;
   position << std::fixed << std::setprecision(2) << "Position " << panel.x << " / " << panel.y
            << " / " << panel.z;
